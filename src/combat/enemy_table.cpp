@@ -1,0 +1,140 @@
+#include "combat/enemy_table.h"
+
+namespace {
+
+// Damage to the enemy: a throw random(lo, hi), or a fixed amount.
+constexpr Effect enemy(int lo, int hi, const char* line1 = nullptr, const char* line2 = nullptr) {
+    return Effect{.who = Target::Enemy, .lo = lo, .hi = hi, .line1 = line1, .line2 = line2};
+}
+constexpr Effect enemy_fixed(int amount, const char* line1 = nullptr) {
+    return Effect{.who = Target::Enemy, .fixed = amount, .line1 = line1};
+}
+// Damage to the hero.
+constexpr Effect hero(int lo, int hi) { return Effect{.who = Target::Hero, .lo = lo, .hi = hi}; }
+constexpr Effect hero_fixed(int amount, const char* line1 = nullptr) {
+    return Effect{.who = Target::Hero, .fixed = amount, .line1 = line1};
+}
+// A line and nothing else.
+constexpr Effect say(const char* line1) { return Effect{.line1 = line1}; }
+
+constexpr Outcome always(Effect e) { return Outcome{.first = e}; }
+constexpr Outcome twice(Effect a, Effect b) { return Outcome{.first = a, .second = b}; }
+constexpr Outcome even(Effect on_even, Effect otherwise = Effect{}) {
+    return Outcome{.chance = true, .on_even = on_even, .otherwise = otherwise};
+}
+constexpr Outcome then_even(Effect first, Effect on_even, Effect otherwise = Effect{}) {
+    return Outcome{.first = first, .chance = true, .on_even = on_even, .otherwise = otherwise};
+}
+
+const char* const monster = "HP монстра: ";
+const char* const kaliz_finish = "ОСТАВШИМСЯ ФАРШЕМ КАЛИЗА МОЖНО БЫЛО ОБМАЗЫВАТЬСЯ!!!";
+
+const EnemyKind enemy_kinds[] = {
+    {1, "БИТВА С ХОБГОБЛИНОМ", 90, monster, Finish::Own,
+     "БЫСТРОЙ ПОДСЕЧКОЙ ПОВАЛИЛИ ГОБЛИНА НА ЗЕМЛЮ И ОТРУБИЛИ ЕМУ ГОЛОВУ!!!",
+     {7, 12, 2, "Хобгоблин мёртв!"},
+     {always(enemy(15, 30)), even(enemy(5, 15), say("Промах")), always(say("Промах"))},
+     twice(hero(1, 10), hero(1, 5))},
+    {2, "БИТВА С ГИДРОПОНИ!", 280, monster, Finish::Generic, nullptr,
+     {7, 2, 6, "Эта жуткая тварь мертва!"},
+     {even(enemy(10, 20), hero_fixed(5, "Гидропони укусил вас..")),
+      then_even(enemy(10, 15), enemy_fixed(15, "Вам удалось нанести два удара подряд"),
+                hero_fixed(5, "Вы нанесли удар и оступились...слава богу не упали")),
+      even(enemy_fixed(15), hero_fixed(15, "Вы получили удар копытом!"))},
+     always(hero(1, 15))},
+    {3, "БИТВА С ДИНОХРЕСТОМ", 110, monster, Finish::Own,
+     "ОТРУБИВ УШИ ДИНОХРЕСТУ РАЗРУБИЛИ ЕГО НА ПОПОЛАМ!!!", {7, 4, 2, "Динохрест мёртв!"},
+     {always(enemy(10, 20)), even(enemy(7, 15), say("Промах")), always(enemy(30, 40))},
+     always(hero(7, 11))},
+    {5, "БИТВА С БХУТОМ!", 110, monster, Finish::Generic, nullptr, {7, 4, 6, "Бхут мёртв!"},
+     {always(enemy(1, 5, "Удар прошёл сквозь туман и попал в что-то...")),
+      even(enemy(10, 15),
+           Effect{.who = Target::Enemy, .lo = 10, .hi = 15, .mult = 2,
+                  .line1 = "Он материализовался и ", .line2 = "Вы нанесли двойной урон"}),
+      always(say("Вы сюда не сможете попасть!.."))},
+     always(hero(1, 15))},
+    {6, "ГЕНОЦИД БУХАЛТОВ", 40, monster, Finish::Generic, nullptr,
+     {6, 12, 2, "Нивинную душу отправили в Ад!"},
+     {always(enemy_fixed(100)), always(enemy_fixed(100)), always(enemy_fixed(100))},
+     always(hero_fixed(1))},
+    {7, "БИТВА С СУЧЬИМИ КРОЛИКАМИ", 50, monster, Finish::Generic, nullptr,
+     {4, 12, 2, "Ещё один кроль мёртв,тьфу!"},
+     {always(say("Кролик перепрыгнул ваш клинок")), always(enemy_fixed(15)),
+      always(say("Кролик перепрыгнул ваш клинок!"))},
+     even(hero_fixed(10), enemy_fixed(7))},
+    {8, "БИТВА С МЛАДШИМ КАЛИЗОМ", 210, monster, Finish::Own, kaliz_finish,
+     {4, 4, 12, "Низший Кализ повержен!"},
+     {even(enemy(5, 15), say("Герой промахнулся..!")), always(enemy(20, 40)),
+      even(enemy(5, 10), say("Герой промахнулся!"))},
+     even(hero_fixed(13))},
+    {9, "БИТВА СО СРЕДНИМ КАЛИЗОМ", 190, monster, Finish::Own, kaliz_finish,
+     {4, 4, 12, "Средний Кализ повержен!"},
+     {always(enemy(10, 15)), even(enemy(1, 15), say("Кализ заблокоровал удар!")),
+      always(say("Герой попал,но никакого эфекта!"))},
+     even(hero_fixed(7), hero_fixed(3))},
+    {10, "БИТВА С СТАРШИМ КАЛИЗОМ", 160, monster, Finish::Own, kaliz_finish,
+     {4, 4, 12, "Старший Кализ уничтожен!"},
+     {always(enemy(1, 6)), always(enemy(5, 10)), always(enemy(1, 3))},
+     even(hero_fixed(5), hero_fixed(2))},
+    {11, "БИТВА СО СТРАЖЕЙ!", 130, "HP стражника: ", Finish::Generic, nullptr,
+     {7, 12, 0, "Вот страж и пал!"},
+     {always(enemy_fixed(30)), always(enemy_fixed(40)), always(enemy_fixed(20))},
+     always(hero(5, 30))},
+    {12, "БИТВА С ВОЛКОМ!", 120, monster, Finish::Generic, nullptr, {7, 12, 7, "Волк мёртв!"},
+     {always(enemy(10, 15)), always(enemy_fixed(15)), always(say("Волк отпрыгнул!"))},
+     always(hero(10, 13))},
+    {13, "Время избить Гарри за трусость!!!", 120, "HP Гарри:", Finish::Generic, nullptr,
+     {0, 12, 0, "Получил в рыло за трусость!"},
+     {always(enemy_fixed(15, "По морде!")), always(enemy_fixed(25, "Поддых!")),
+      always(enemy_fixed(15))},
+     always(hero(1, 3))},
+    {14, "БИТВА С МЕДВЕДЕМ!", 200, monster, Finish::None, nullptr, {0, 12, 0, "Зарубил медведя!"},
+     {always(enemy_fixed(30, "По морде мечём!")), always(enemy_fixed(10, "Удар прошёл слабо!")),
+      always(enemy_fixed(50, "Шкура медведя поддалась удару!"))},
+     always(hero(1, 7))},
+    {15, "БИТВА С КУМАРОМ!", 100, monster, Finish::None, nullptr, {0, 12, 0, "Кумар мёртв!"},
+     {always(enemy_fixed(15)), always(enemy_fixed(15)), always(enemy_fixed(15))},
+     always(hero(1, 5))},
+    {16, "БИТВА С РАЗБОЙНИКОМ!", 150, monster, Finish::None, nullptr,
+     {0, 12, 0, "Разбойник мёртв!"},
+     {always(enemy_fixed(7)), always(enemy_fixed(10)), always(enemy_fixed(5))},
+     always(hero_fixed(20))},
+    {17, "Убийство Мол!", 90, "HP Молл:", Finish::None, nullptr,
+     {0, 12, 0, "Молл мёртва,увы или к счастью!"},
+     {always(enemy_fixed(20)), always(enemy_fixed(5)), always(enemy_fixed(5))},
+     always(hero(1, 10))},
+    {18, "БИТВА С ХЁРКОМ!", 200, monster, Finish::None, nullptr, {},
+     {always(enemy(20, 40, "Хоть Хёрк и заблокировал но вы попали...")),
+      always(enemy(20, 40, "Что-то в корпус он хорошо пропускает!")),
+      always(say("Ты не можешь попасть, защита слишком хороша!"))},
+     always(hero(5, 11))},
+    {19, "БИТВА С ХЁРКОМ!", 150, monster, Finish::None, nullptr, {},
+     {then_even(enemy(20, 25, "Удар был хорош."), say("Вы пытались но Хёрк тоже не промах!")),
+      always(hero_fixed(15, "Упс..неожиданная контратака!")),
+      always(enemy(1, 10, "Он поддаёться.."))},
+     always(hero(10, 15))},
+    {20, "БИТВА С ХЁРКОМ!", 80, monster, Finish::None, nullptr, {},
+     {always(say("Вы устали и не можете пробить его защиту!")),
+      always(hero_fixed(10, "Он уже порядком устал!Двойной урон!")),
+      always(Effect{.who = Target::Enemy, .lo = 6, .hi = 20, .add = 10,
+                    .line1 = "Проходит двойной урон..."})},
+     always(hero(10, 12))},
+};
+
+}  // namespace
+
+const std::array<const char*, 7> generic_finishing_texts = {
+    "ЖЕСТКИМ УДАРОМ ПО ГОЛОВЕ РАЗДЕЛИЛИ ЕЁ ПОПОЛАМ!!!",
+    "ОТРУБИЛИ НОГИ И СДЕЛИЛИ ЕЩЕ ОДИН РОТ НИЖЕ ОСНОВНОГО!!!",
+    "ВОУ!!ОТЛИТЕВШАЯ РУКА ЧУТЬ НЕ ВЫБИЛА ВАМ ГЛАЗ!!",
+    "УСПЕШНО ПРОВЕДЯ КОМБИНАЦИЮ ВРАГ ПАЛ ПОДКОШЕННОЙ ТРАВОЙ!",
+    "С СИЛОЙ ВОТКНУВ КЛИНОК В ШЕЮ ВРАГА И РВАНУВ ОБРАТНО,ОСТАВИЛИ ЕГО БЕЗ ГОЛОВЫ!",
+    "С ПОЛНОГО РАЗМАХУ ГОЛОВА ПРИПАЛА К ПРАХУ!!!",
+    "УСПЕШНЫЙ ВЫПАД ПОД РУКУ ВРАГА И ОН УЖЕ БЕЗЖИЗНЕНО УПАЛ НА ПОЛ!",
+};
+
+const EnemyKind* find_enemy_kind(int kind) {
+    for (const EnemyKind& row : enemy_kinds)
+        if (row.kind == kind) return &row;
+    return nullptr;
+}

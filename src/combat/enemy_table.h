@@ -1,0 +1,57 @@
+#pragma once
+// The enemy kinds and what their battles do, as constant data.
+
+#include <array>
+
+// Who a blow lands on.
+enum class Target { Nobody, Enemy, Hero };
+
+// One effect: up to two lines of text and damage to one side. The damage is
+// `fixed`, or, when `hi` is set, mult * random(lo, hi) + add.
+struct Effect {
+    Target who = Target::Nobody;
+    int fixed = 0;
+    int lo = 0;
+    int hi = 0;
+    int mult = 1;
+    int add = 0;
+    const char* line1 = nullptr;
+    const char* line2 = nullptr;
+};
+
+// What one zone strike (or the enemy's attack) does: `first`, then `second`,
+// then, when `chance` is set, `on_even` if random_miss() gives 1 and
+// `otherwise` if it gives 0.
+struct Outcome {
+    Effect first{};
+    Effect second{};
+    bool chance = false;
+    Effect on_even{};
+    Effect otherwise{};
+};
+
+enum class Finish { None, Generic, Own };
+
+struct DeathLine {
+    int indent = 0;  // tabs before the line
+    int text_colour = 0;
+    int background = 0;
+    const char* text = nullptr;  // none for the bouts with Hörk
+};
+
+struct EnemyKind {
+    int kind;
+    const char* banner;
+    int hp;
+    const char* hp_label;
+    Finish finish;
+    const char* finish_text;  // for Finish::Own
+    DeathLine death;
+    std::array<Outcome, 3> zones;  // head, body, legs
+    Outcome attack;
+};
+
+// The row of the kind, or nullptr for a kind that does not exist.
+const EnemyKind* find_enemy_kind(int kind);
+
+extern const std::array<const char*, 7> generic_finishing_texts;

@@ -1,0 +1,167 @@
+// The console backend for Linux and other POSIX terminals.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+
+#include "console/platform.h"
+
+namespace {
+
+// What must be put back however the game ends.
+struct TerminalState {
+    bool out_is_tty = false;
+    bool coloured = false;      // a colour has been written
+    int tty = -1;               // controlling terminal for key waits
+    bool saved = false;
+    struct termios original {};
+    volatile sig_atomic_t raw = 0;  // the terminal is in key-wait mode
+};
+
+TerminalState term;
+
+void write_all(int fd, const char* s, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, s, n);
+        if (w <= 0) return;
+        s += w;
+        n -= static_cast<size_t>(w);
+    }
+}
+
+// Only async-signal-safe calls: this also runs from the signal handlers.
+void restore_terminal() {
+    if (term.raw && term.saved) {
+        ::tcsetattr(term.tty, TCSANOW, &term.original);
+        term.raw = 0;
+    }
+    if (term.coloured) {
+        static const char reset[] = "\x1b[0m";
+        write_all(STDOUT_FILENO, reset, sizeof reset - 1);
+    }
+}
+
+void on_signal(int sig) {
+    restore_terminal();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void at_exit() {
+    std::cout.flush();
+    restore_terminal();
+}
+
+// Console colour bits are blue, green, red; ANSI's are red, green, blue.
+int ansi_colour(int c) { return ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2); }
+
+class PosixPlatform final : public Platform {
+public:
+    PosixPlatform() {
+        // There is no locale called "rus" on Linux; the game's text is UTF-8,
+        // which the C.UTF-8 locale (or the user's own) shows as it is.
+        if (!std::setlocale(LC_ALL, "rus") && !std::setlocale(LC_ALL, "C.UTF-8"))
+            std::setlocale(LC_ALL, "");
+        term.out_is_tty = ::isatty(STDOUT_FILENO) == 1;
+        term.tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        if (term.tty >= 0 && ::tcgetattr(term.tty, &term.original) == 0) term.saved = true;
+        std::atexit(at_exit);
+        struct sigaction sa {};
+        sa.sa_handler = on_signal;
+        sigemptyset(&sa.sa_mask);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(sig, &sa, nullptr);
+    }
+
+    void set_attribute(int attribute) override {
+        if (!term.out_is_tty) return;
+        const int text = attribute & 15;
+        const int back = (attribute >> 4) & 15;
+        const int fg = (text & 8 ? 90 : 30) + ansi_colour(text);
+        const int bg = (back & 8 ? 100 : 40) + ansi_colour(back);
+        std::cout << "\x1b[0;" << fg << ';' << bg << 'm' << std::flush;
+        term.coloured = true;
+    }
+
+    void wait_key() override {
+        std::cout.flush();
+        if (term.tty < 0 || !term.saved) return;  // no terminal: nothing to wait for
+        struct termios raw = term.original;
+        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        term.raw = 1;
+        ::tcsetattr(term.tty, TCSANOW, &raw);
+        unsigned char first = 0;
+        const ssize_t got = ::read(term.tty, &first, 1);
+        if (got == 1) swallow_rest_of_key(first);
+        ::tcsetattr(term.tty, TCSANOW, &term.original);
+        term.raw = 0;
+        if (got != 1) exit_process(0);  // the terminal has gone away
+    }
+
+    void clear_screen() override {
+        if (!term.out_is_tty) return;
+        std::cout << "\x1b[2J\x1b[H" << std::flush;
+    }
+
+    void sleep_us(std::int64_t us) override {
+        if (us <= 0) return;
+        struct timespec ts;
+        ts.tv_sec = static_cast<time_t>(us / 1000000);
+        ts.tv_nsec = static_cast<long>((us % 1000000) * 1000);
+        while (::nanosleep(&ts, &ts) != 0) {
+        }
+    }
+
+    std::int64_t steady_us() override {
+        struct timespec ts;
+        ::clock_gettime(CLOCK_MONOTONIC, &ts);
+        return static_cast<std::int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+    }
+
+    std::int64_t clock_seconds() override { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+    [[noreturn]] void exit_process(int status) override {
+        std::cout.flush();
+        restore_terminal();
+        std::exit(status);
+    }
+
+private:
+    // The bytes that belong to the same key: the rest of an escape sequence
+    // (arrows, function keys) or of a UTF-8 character.
+    void swallow_rest_of_key(unsigned char first) {
+        int more = 0;
+        if (first == 0x1b) {
+            more = -1;  // as many as arrive together
+        } else if (first >= 0xF0 && first <= 0xF7) {
+            more = 3;
+        } else if (first >= 0xE0 && first <= 0xEF) {
+            more = 2;
+        } else if (first >= 0xC0 && first <= 0xDF) {
+            more = 1;
+        }
+        while (more != 0) {
+            struct pollfd p {term.tty, POLLIN, 0};
+            if (::poll(&p, 1, 30) <= 0) return;
+            unsigned char b;
+            if (::read(term.tty, &b, 1) != 1) return;
+            if (more > 0) --more;
+        }
+    }
+};
+
+}  // namespace
+
+Platform& native_platform() {
+    static PosixPlatform backend;
+    return backend;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The player character.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Three values every hero carries; nothing in the game reads them.
+class Base {
+public:
+    Base();
+    std::int32_t base_hp;
+    std::int32_t base_stat;
+    std::int32_t base_extra;
+};
+
+// Classes: 1 rogue, 2 swordsman, 3 fishman, 4 creator, 0 tramp.
+enum HeroClass : std::int32_t {
+    Tramp = 0,
+    Rogue = 1,
+    Swordsman = 2,
+    Fishman = 3,
+    Creator = 4,
+};
+
+class Hero : public Base {
+public:
+    Hero();
+    Hero(const Hero& other) = default;
+    Hero& operator=(const Hero& other) = default;
+    ~Hero() = default;
+
+    // Character creation: name, class, starting numbers.
+    void setData();
+    // HP, defence and the biography of the class.
+    void show();
+    // One narration paragraph, paced by the reading mode, then a key wait
+    // and a line end.
+    void text_izm(std::string_view text);
+
+    std::string name;
+    std::int32_t defence;
+    // Until creation or a load says otherwise the hero counts as a tramp.
+    std::int32_t hero_class = Tramp;
+    std::int32_t hp;
+    // false: smooth reading, letter by letter; true: fast reading, at once.
+    // Smooth until the player chooses.
+    bool reading_mode = false;
+};

@@ -1,0 +1,93 @@
+#pragma once
+// The hero's three containers. Each class is the record of one slot; a
+// container is an array of them, and every method is called on the first
+// record and works over the whole array.
+
+#include <cstdint>
+#include <string_view>
+
+class Hero;
+
+// Backpack and equipment item ids.
+extern const std::int32_t Sword;
+extern const std::int32_t Dagger;
+extern const std::int32_t Bastard;
+extern const std::int32_t Empty_Flask;
+extern const std::int32_t Keys;
+extern const std::int32_t Epigon;
+extern const std::int32_t air_gas;
+// Extra-inventory item id of the healing powder.
+extern const std::int32_t Powder;
+
+inline constexpr int inventar_slots = 6;
+inline constexpr int eqipment_slots = 4;
+inline constexpr int dop_inventar_slots = 3;
+
+// Printed names; an empty view means the id has no name in that container.
+std::string_view backpack_item_name(std::int32_t id);
+std::string_view equipment_item_name(std::int32_t id);
+std::string_view extra_item_name(std::int32_t id);
+
+// The backpack, 6 slots.
+class inventar {
+public:
+    void obnylenie();
+    void push_id(std::int32_t index, std::int32_t item_id);
+    std::int32_t kol_pust() const;
+    std::int32_t kol_zap() const;
+    bool find(std::int32_t item_id) const;
+    void delete_item_id(std::int32_t item_id);
+    void show_invent() const;
+
+    std::int32_t id = 0;
+    std::int32_t slot = 0;
+};
+
+// The equipment, 4 slots.
+class eqipment {
+public:
+    void obnylenie();
+    void push_id(std::int32_t index, std::int32_t item_id);
+    std::int32_t kol_pust() const;
+    std::int32_t kol_zapol() const;
+    void show_eqip() const;
+
+    std::int32_t id = 0;
+    std::int32_t slot = 0;
+};
+
+// The extra inventory, 3 slots of an item and a count.
+class dop_inventar {
+public:
+    void obnylenie();
+    void push_id(std::int32_t index, std::int32_t item_id, std::int32_t amount);
+    std::int32_t find(std::int32_t item_id) const;
+    void delete_item(std::int32_t item_id);
+    std::int32_t kol_pust() const;
+    std::int32_t kol_zap() const;
+    void show_dop_invent() const;
+    // The heal offer: spends powder on the hero's HP, returns the new HP.
+    std::int32_t hill(Hero hero, std::int32_t hp);
+
+    std::int32_t id = 0;
+    std::int32_t reserved = 0;
+    std::int32_t count = 0;
+};
+
+// Whole containers, as the game owns and copies them.
+// `->` reaches the first record, on which the methods are called.
+struct Backpack {
+    inventar slots[inventar_slots];
+    inventar* operator->() { return &slots[0]; }
+    const inventar* operator->() const { return &slots[0]; }
+};
+struct Equipment {
+    eqipment slots[eqipment_slots];
+    eqipment* operator->() { return &slots[0]; }
+    const eqipment* operator->() const { return &slots[0]; }
+};
+struct ExtraInventory {
+    dop_inventar slots[dop_inventar_slots];
+    dop_inventar* operator->() { return &slots[0]; }
+    const dop_inventar* operator->() const { return &slots[0]; }
+};
