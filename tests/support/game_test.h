@@ -1,0 +1,59 @@
+#pragma once
+// The fixture of every in-process game test: a fresh working directory, the
+// scripted console, standard input fed from a string and standard output
+// captured as the transcript.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "support/scripted_platform.h"
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // What the player types (appended to what is still unread).
+    void type(const std::string& keys);
+
+    // Runs the code; gives the exit status if it ended the process.
+    std::optional<int> run(const std::function<void()>& code);
+
+    // The transcript with markers, and without them.
+    std::string out() const;
+    std::string plain() const;
+    void clear_out();
+    // What is still unread on standard input.
+    std::string unread();
+
+    static std::string read_file(const std::string& name);
+    static void write_file(const std::string& name, const std::string& content);
+    static bool file_exists(const std::string& name);
+
+    // The first calendar second (from `from` on) whose first generator
+    // value satisfies the predicate; dice use the first value after seeding.
+    static std::int64_t second_where(const std::function<bool(int)>& first_value_ok,
+                                     std::int64_t from = 1);
+    // The first generator value after seeding with the second.
+    static int first_value(std::int64_t second);
+
+    ScriptedPlatform console;
+
+private:
+    std::filesystem::path old_cwd_;
+    std::filesystem::path dir_;
+    std::stringstream in_;
+    std::stringstream out_;
+    std::streambuf* old_in_ = nullptr;
+    std::streambuf* old_out_ = nullptr;
+};
+
+// The transcript without its markers.
+std::string strip_markers(const std::string& transcript);
+// How many times the text occurs.
+int count_of(const std::string& haystack, const std::string& needle);
