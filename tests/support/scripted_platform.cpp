@@ -9,6 +9,7 @@ void ScriptedPlatform::set_attribute(int attribute) {
 void ScriptedPlatform::wait_key() {
     ++keys;
     std::cout << "{key}";
+    if (close_at_key != 0 && keys == close_at_key) exit_process(0);
 }
 
 void ScriptedPlatform::clear_screen() { std::cout << "{cls}"; }

@@ -35,6 +35,8 @@ public:
     int clock_reads = 0;
 
     int keys = 0;
+    // The window is closed at this key wait (1 = the first); 0 never.
+    int close_at_key = 0;
     std::vector<std::int64_t> sleeps;  // microseconds, in order
     std::int64_t now_us = 0;
 

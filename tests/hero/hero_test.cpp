@@ -1,0 +1,150 @@
+#include "hero/hero.h"
+
+#include <string>
+#include <vector>
+
+#include "support/game_test.h"
+
+class HeroTest : public GameTest {};
+
+TEST_F(HeroTest, ConstructedHero) {
+    Hero hero;
+    EXPECT_EQ(hero.base_hp, 100);
+    EXPECT_EQ(hero.base_stat, 100);
+    EXPECT_EQ(hero.base_extra, 0);
+    EXPECT_EQ(hero.hp, 150);
+    EXPECT_EQ(hero.defence, 10);
+    EXPECT_TRUE(hero.name.empty());
+}
+
+TEST_F(HeroTest, CreationByAnswer) {
+    const std::string dash80(80, '-');
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string hero_name;
+        int hero_class, hp, defence, base_stat;
+        bool class_prompt;
+        std::string marker;  // a line the class prints
+        std::string left;    // unread input afterwards
+    };
+    const std::vector<Case> cases = {
+        {"rogue", "Иван 1\n", "Иван", 1, 220, 10, 105, true,
+         "~Иван~ По образу жизни - разбойник.\nХитёр,жаден,скользкий словно уж.Красиво говорит и "
+         "любит сочную драку.\nХарактер жестокий...\nНе женат...\n" + dash80,
+         "\n"},
+        {"swordsman", "Bob\n2\n", "Bob", 2, 240, 30, 10, true,
+         "~Bob~ По образу жизни - мечник.\nМолодой воин,отличник боевой подготовки!\nВспыльчив,не "
+         "любит гоблинов.\nХарактер скрытный.\nНе женат...\n" + dash80,
+         "\n"},
+        {"fishman by the unlisted answer 3", "Fish 3\n", "Fish", 3, 250, 20, 250, true,
+         "Вы,сука,счастливчик!Ктулху наделил Вас телом рыболюда!\n", "\n"},
+        {"creator by the unlisted answer 4", "God 4\n", "God", 4, 99999, 99999, 99999, true,
+         "Вы истинный Бог и создатель этого мира,Ваша сила безгранична", "\n"},
+        {"creator by the name Vuviviz, no class prompt", "Vuviviz\n1\n", "Vuviviz", 4, 99999,
+         99999, 99999, false, "Вы истинный Бог и создатель этого мира", "\n1\n"},
+        {"creator by the name Oru", "Oru\n", "Oru", 4, 99999, 99999, 99999, false,
+         "Вы истинный Бог", "\n"},
+        {"another letter case is not the creator", "vuviviz 5\n", "vuviviz", 0, 10, -10, 0, true,
+         "Вы тупой нищебродный бомж!У вас нихуя нет!\n", "\n"},
+        {"tramp by 0", "T 0\n", "T", 0, 10, -10, 0, true, "Вы тупой нищебродный бомж!", "\n"},
+        {"tramp by a negative number", "T -1\n", "T", 0, 10, -10, 0, true, "Вы тупой", "\n"},
+        {"tramp by a word; the rest of its line is dropped", "T abc def\nn\n", "T", 0, 10, -10,
+         0, true, "Вы тупой", "n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_out();
+        type(c.input);
+        Hero hero;
+        hero.reading_mode = true;
+        EXPECT_FALSE(run([&] { hero.setData(); }).has_value());
+        EXPECT_EQ(hero.name, c.hero_name);
+        EXPECT_EQ(hero.hero_class, c.hero_class);
+        EXPECT_EQ(hero.hp, c.hp);
+        EXPECT_EQ(hero.defence, c.defence);
+        EXPECT_EQ(hero.base_stat, c.base_stat);
+        const std::string text = plain();
+        EXPECT_EQ(text.rfind("Введите имя своего героя:", 0), 0u);
+        EXPECT_EQ(count_of(text, "Выберите класс героя:(1-Разбойник/2-Мечник):"), c.class_prompt ? 1 : 0);
+        EXPECT_NE(text.find(c.marker), std::string::npos) << text;
+        EXPECT_EQ(unread(), c.left);
+    }
+}
+
+TEST_F(HeroTest, CreatorLineIsRedAndWaitsForAKey) {
+    type("Oru\n");
+    Hero hero;
+    hero.reading_mode = false;  // not chosen yet: smooth
+    run([&] { hero.setData(); });
+    EXPECT_NE(out().find("\n{4/0}Вы истинный Бог и создатель этого мира,Ваша сила безгранична{key}\n{15/0}"),
+              std::string::npos)
+        << out();
+    // 60 characters at 25 ms.
+    EXPECT_EQ(console.total_sleep_us(), 60 * 25000);
+}
+
+TEST_F(HeroTest, NameReadWaitsForAWordAndEndsWithInput) {
+    type("\n\n");
+    Hero hero;
+    EXPECT_EQ(run([&] { hero.setData(); }), 0);
+    EXPECT_EQ(plain(), "Введите имя своего героя:");
+}
+
+TEST_F(HeroTest, ShowByClass) {
+    struct Case {
+        int hero_class;
+        std::string first_bio_line;
+        bool extra_empty_line;
+    };
+    const std::vector<Case> cases = {
+        {1, "Вы всё детство учились у лучших воров провинции Мазурик и стали авторитетным разбойником по кличке Иван.\n", false},
+        {2, "", false},
+        {3, "Выш класс Благославленный богом.Ктулху точно Вас любит.\n", true},
+        {4, "Вы Создатель,ничто не истинно перед Вашим могуществом.\n", false},
+        {0, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hero_class);
+        clear_out();
+        Hero hero;
+        hero.name = "Иван";
+        hero.hero_class = c.hero_class;
+        hero.hp = 77;
+        hero.defence = -10;
+        run([&] { hero.show(); });
+        const std::string text = plain();
+        EXPECT_EQ(text.rfind("HP:77\nЗащита у Вас:-10\n", 0), 0u) << text;
+        EXPECT_NE(text.find(c.first_bio_line), std::string::npos) << text;
+        EXPECT_EQ(text.size() >= 2 && text.substr(text.size() - 2) == "\n\n", c.extra_empty_line) << text;
+    }
+}
+
+TEST_F(HeroTest, SwordsmanBiographyBreaksAfterNa) {
+    Hero hero;
+    hero.hero_class = 2;
+    run([&] { hero.show(); });
+    const std::string text = plain();
+    EXPECT_NE(text.find(" на \n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Сынов Марса"), std::string::npos);
+    EXPECT_NE(text.find("А в 18 лет получил грамоту Сынов Марса\n"), std::string::npos);
+    // HP, defence and four lines of biography.
+    EXPECT_EQ(count_of(text, "\n"), 6);
+}
+
+TEST_F(HeroTest, UnknownClassShowsOnlyTheNumbers) {
+    Hero hero;
+    hero.hero_class = 9;
+    run([&] { hero.show(); });
+    EXPECT_EQ(plain(), "HP:150\nЗащита у Вас:10\n");
+}
+
+TEST_F(HeroTest, CopiesAreIndependent) {
+    Hero hero;
+    hero.name = "Иван";
+    Hero copy = hero;
+    copy.name += "ушка";
+    copy.hp = 1;
+    EXPECT_EQ(hero.name, "Иван");
+    EXPECT_EQ(hero.hp, 150);
+}

@@ -1,0 +1,204 @@
+#include "save/save_files.h"
+
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/game_test.h"
+
+class SaveFilesTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        pack->obnylenie();
+        eq->obnylenie();
+        dop->obnylenie();
+    }
+    Backpack pack;
+    Equipment eq;
+    ExtraInventory dop;
+};
+
+TEST_F(SaveFilesTest, WorkedExampleOfASwordsmanAfterChapterOne) {
+    Hero hero;
+    hero.hero_class = 2;
+    hero.hp = 240;
+    hero.name = "Иван";
+    eq.slots[0].id = Sword;
+    pack.slots[0].id = Empty_Flask;
+    dop->push_id(0, 1, 2);
+    run([&] { Save_chapter(2, hero, pack, eq, dop); });
+    EXPECT_EQ(read_file("outfile.txt"), "2 2 240");
+    EXPECT_EQ(read_file("Name_hero.txt"), "Иван");
+    EXPECT_EQ(read_file("outinventar.txt"), "20\n0\n0\n0\n0\n0\n");
+    EXPECT_EQ(read_file("outeqipment.txt"), "1\n0\n0\n0\n");
+    EXPECT_EQ(read_file("outdop_inv.txt"), "1 2\n0 0\n0 0\n");
+    EXPECT_EQ(out(), "{14/0}Автосохранение...\n{key}{15/0}");
+}
+
+TEST_F(SaveFilesTest, CheckpointRoundTrip) {
+    Hero hero;
+    hero.hero_class = 4;
+    hero.hp = -35;
+    hero.name = "Ёжик";
+    pack.slots[0].id = Keys;
+    pack.slots[1].id = air_gas;
+    eq.slots[0].id = Dagger;
+    dop.slots[0].id = 1;
+    dop.slots[0].count = 7;
+    dop.slots[2].id = 5;
+    dop.slots[2].count = -1;
+    run([&] {
+        Save_chapter(11, hero, pack, eq, dop);
+        save_text(1);
+        Save_dead(3);
+    });
+    Backpack p2;
+    Equipment e2;
+    ExtraInventory d2;
+    p2->obnylenie();
+    e2->obnylenie();
+    d2->obnylenie();
+    Load_inv_and_eqip(p2, e2, d2);
+    EXPECT_EQ(Load_et(), 11);
+    EXPECT_EQ(Load_Class(), 4);
+    EXPECT_EQ(Load_hp_hero(), -35);
+    EXPECT_EQ(Load_name_hero(), "Ёжик");
+    EXPECT_EQ(Load_text(), 1);
+    EXPECT_EQ(Load_dead(), 3);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(p2.slots[i].id, pack.slots[i].id);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(e2.slots[i].id, eq.slots[i].id);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(d2.slots[i].id, dop.slots[i].id);
+        EXPECT_EQ(d2.slots[i].count, dop.slots[i].count);
+    }
+}
+
+TEST_F(SaveFilesTest, NewGameResetsOnlyCheckpointAndDeaths) {
+    write_file("outfile.txt", "7 1 100");
+    write_file("DeadFile.txt", "5");
+    write_file("Name_hero.txt", "Old");
+    write_file("text_setting.txt", "1");
+    NewGame();
+    EXPECT_EQ(read_file("outfile.txt"), "1");
+    EXPECT_EQ(read_file("DeadFile.txt"), "0");
+    EXPECT_EQ(read_file("Name_hero.txt"), "Old");
+    EXPECT_EQ(read_file("text_setting.txt"), "1");
+    // After a new game there is no class or HP to read.
+    EXPECT_EQ(Load_et(), 1);
+    EXPECT_EQ(Load_Class(), 0);
+    EXPECT_EQ(Load_hp_hero(), 0);
+}
+
+TEST_F(SaveFilesTest, LoadersTolerateLayoutAndDamage) {
+    struct Case {
+        const char* name;
+        std::string outfile;
+        int chapter, hero_class, hp;
+    };
+    const std::vector<Case> cases = {
+        {"one line", "5 2 180", 5, 2, 180},
+        {"one per line, CR LF", "5\r\n2\r\n180\r\n", 5, 2, 180},
+        {"tabs and blanks", "\t 5 \t2\n\n 180 trailing", 5, 2, 180},
+        {"negative", "-3 -1 -2147483648", -3, -1, INT_MIN},
+        {"beyond 32 bits is clamped", "99999999999 -99999999999 2147483648", INT_MAX, INT_MIN, INT_MAX},
+        {"huge digit strings", std::string(5000, '9') + " 1 1", INT_MAX, 1, 1},
+        {"text", "abc 2 3", 0, 0, 0},
+        {"text stops the rest", "4 x 3", 4, 0, 0},
+        {"number glued to text", "4x 2 3", 4, 0, 0},
+        {"empty", "", 0, 0, 0},
+        {"sign alone", "- 1 2", 0, 0, 0},
+        {"binary junk", std::string("\0\xff\x80 1", 5), 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file("outfile.txt", c.outfile);
+        EXPECT_EQ(Load_et(), c.chapter);
+        EXPECT_EQ(Load_Class(), c.hero_class);
+        EXPECT_EQ(Load_hp_hero(), c.hp);
+    }
+}
+
+TEST_F(SaveFilesTest, MissingFilesLoadAsNothing) {
+    EXPECT_EQ(Load_et(), 0);
+    EXPECT_EQ(Load_Class(), 0);
+    EXPECT_EQ(Load_hp_hero(), 0);
+    EXPECT_EQ(Load_text(), 0);
+    EXPECT_EQ(Load_dead(), 0);
+    EXPECT_EQ(Load_name_hero(), "");
+    pack.slots[0].id = 9;
+    dop.slots[0].id = 1;
+    dop.slots[0].count = 4;
+    Load_inv_and_eqip(pack, eq, dop);
+    EXPECT_EQ(pack.slots[0].id, 0);
+    // An unreadable extra-inventory slot keeps what it had.
+    EXPECT_EQ(dop.slots[0].id, 1);
+    EXPECT_EQ(dop.slots[0].count, 4);
+}
+
+TEST_F(SaveFilesTest, ShortContainerFiles) {
+    write_file("outinventar.txt", "21\n20\n");
+    write_file("outeqipment.txt", "1 2 3 1 9 9");
+    write_file("outdop_inv.txt", "1 3\n0");
+    Load_inv_and_eqip(pack, eq, dop);
+    EXPECT_EQ(pack.slots[0].id, 21);
+    EXPECT_EQ(pack.slots[1].id, 20);
+    EXPECT_EQ(pack.slots[2].id, 0);
+    EXPECT_EQ(eq.slots[3].id, 1);
+    EXPECT_EQ(dop.slots[0].id, 1);
+    EXPECT_EQ(dop.slots[0].count, 3);
+    EXPECT_EQ(dop.slots[1].id, 0);
+    EXPECT_EQ(dop.slots[1].count, 0);
+}
+
+TEST_F(SaveFilesTest, NameIsTheFirstWord) {
+    write_file("Name_hero.txt", "\n  Иван Грозный\n");
+    EXPECT_EQ(Load_name_hero(), "Иван");
+    write_file("Name_hero.txt", std::string(max_loaded_name + 100, 'a'));
+    EXPECT_EQ(Load_name_hero().size(), max_loaded_name);
+}
+
+TEST_F(SaveFilesTest, DeathCounterAndReadingMode) {
+    write_file("DeadFile.txt", "3");
+    dead_count = Load_dead();
+    dead_count += 1;
+    Save_dead(dead_count);
+    EXPECT_EQ(read_file("DeadFile.txt"), "4");
+    save_text(0);
+    EXPECT_EQ(read_file("text_setting.txt"), "0");
+    save_text(1);
+    EXPECT_EQ(read_file("text_setting.txt"), "1");
+}
+
+TEST_F(SaveFilesTest, CheckpointIsWrittenOnlyAfterTheKey) {
+    write_file("outfile.txt", "3 1 100");
+    Hero hero;
+    hero.hero_class = 1;
+    hero.hp = 50;
+    // The key at "Автосохранение..." never comes: the game is closed there.
+    console.close_at_key = 1;
+    EXPECT_EQ(run([&] { Save_chapter(4, hero, pack, eq, dop); }), 0);
+    EXPECT_EQ(read_file("outfile.txt"), "3 1 100");
+    EXPECT_FALSE(file_exists("outinventar.txt"));
+}
+
+TEST_F(SaveFilesTest, SavesLeaveNoTemporariesAndReplaceOldContent) {
+    write_file("outfile.txt", "15 4 99999 and a long tail that must go");
+    Save(2, 1, 7, "N");
+    EXPECT_EQ(read_file("outfile.txt"), "2 1 7");
+    Save_inv_and_eqip(pack, eq, dop);
+    save_text(1);
+    Save_dead(1);
+    NewGame();
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(entry.path().extension(), ".txt") << entry.path();
+}
+
+TEST_F(SaveFilesTest, AnUnwritableFileIsSilentlyLeftAlone) {
+    std::filesystem::create_directory("outfile.txt");  // cannot be replaced by a file
+    EXPECT_FALSE(run([] { Save(2, 1, 7, "N"); }).has_value());
+    EXPECT_TRUE(std::filesystem::is_directory("outfile.txt"));
+    EXPECT_EQ(read_file("Name_hero.txt"), "N");
+    EXPECT_FALSE(file_exists("outfile.txt.tmp"));
+}
