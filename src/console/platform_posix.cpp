@@ -19,7 +19,7 @@ namespace {
 // What must be put back however the game ends.
 struct TerminalState {
     bool out_is_tty = false;
-    bool coloured = false;      // a colour has been written
+    volatile sig_atomic_t coloured = 0;  // a colour has been written
     int tty = -1;               // controlling terminal for key waits
     bool saved = false;
     struct termios original {};
@@ -46,6 +46,7 @@ void restore_terminal() {
     if (term.coloured) {
         static const char reset[] = "\x1b[0m";
         write_all(STDOUT_FILENO, reset, sizeof reset - 1);
+        term.coloured = 0;
     }
 }
 
@@ -87,7 +88,7 @@ public:
         const int fg = (text & 8 ? 90 : 30) + ansi_colour(text);
         const int bg = (back & 8 ? 100 : 40) + ansi_colour(back);
         std::cout << "\x1b[0;" << fg << ';' << bg << 'm' << std::flush;
-        term.coloured = true;
+        term.coloured = 1;
     }
 
     void wait_key() override {

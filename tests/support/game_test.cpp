@@ -40,6 +40,12 @@ void GameTest::type(const std::string& keys) {
     std::cin.clear();
 }
 
+void GameTest::drop_input() {
+    in_.str(std::string());
+    in_.clear();
+    std::cin.clear();
+}
+
 std::optional<int> GameTest::run(const std::function<void()>& code) {
     try {
         code();

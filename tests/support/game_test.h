@@ -20,6 +20,8 @@ protected:
 
     // What the player types (appended to what is still unread).
     void type(const std::string& keys);
+    // Drops whatever is still unread on standard input.
+    void drop_input();
 
     // Runs the code; gives the exit status if it ended the process.
     std::optional<int> run(const std::function<void()>& code);

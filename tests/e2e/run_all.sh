@@ -1,0 +1,21 @@
+#!/bin/sh
+# End-to-end tests through the real executables.
+#
+#   tests/e2e/run_all.sh            run against the existing builds
+#   tests/e2e/run_all.sh --build    build the linux, win64 and win32 presets first
+#
+# TQ_BUILD_DIR selects the build tree (default: <repository>/build), and
+# TQ_WINEPREFIX the Wine prefix (default: $TQ_BUILD_DIR/wine-e2e, created on
+# first use). The Wine tests are skipped when wine is not installed.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+
+if [ "${1:-}" = "--build" ]; then
+    shift
+    for preset in linux win64 win32; do
+        (cd "$repo" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j2)
+    done
+fi
+
+exec python3 -m unittest discover -s "$here" -t "$here" -v "$@"
