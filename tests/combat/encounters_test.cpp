@@ -1,0 +1,215 @@
+#include "combat/encounters.h"
+
+#include <string>
+#include <vector>
+
+#include "save/save_files.h"
+#include "support/game_test.h"
+
+namespace {
+const std::string tabs7 = "\t\t\t\t\t\t\t";
+const std::string tabs9 = "\t\t\t\t\t\t\t\t\t";
+const std::string stone_question =
+    "{4/0}Герой бьётся о камни(1-головой/2-спиной/3-конечностями/4-ягодицами):{15/0}";
+const std::string stone_death = tabs7 + "\n{0/12}В бою Вы смертельно ранили самого себя…Попробуй снова.\n{15/0}";
+
+struct Move {
+    int loss;
+    std::string line;
+};
+const Move moves[5] = {
+    {0, ""},
+    {50, "Камень неплохо так треснул вас по голове \n" + tabs7 + "{15/12}Урон телу:50{15/0}"},
+    {40, "Ударом об камень вы раздираете спину \n" + tabs7 + "{15/12}Урон телу:40{15/0}"},
+    {20, "Упс, руку в обратную строну вывернулась \n" + tabs7 + "{15/12}Урон телу:20{15/0}"},
+    {30, "Ну зато не прийдёться расказывать что случтлось с задом \n" + tabs7 + "{15/12}Урон телу:30{15/0}"},
+};
+}  // namespace
+
+class EncountersTest : public GameTest {};
+
+std::string prompt_of_brawl() { return "{12/0}Куда бить(1-в голову/2-в тело/3-в ноги):{15/0}"; }
+
+TEST_F(EncountersTest, StonesSpareOnlyAHeroWhoEndsOnExactlyZero) {
+    struct Case {
+        const char* name;
+        int hero_class;
+        int pool;
+        std::vector<int> answers;  // 0 stands for an answer that is no move
+        bool survives;
+    };
+    const std::vector<Case> cases = {
+        {"rogue, four times the head", 1, 200, {1, 1, 1, 1}, true},
+        {"rogue overshoots", 1, 200, {1, 1, 1, 2, 2}, false},
+        {"swordsman lands on zero", 2, 220, {1, 1, 1, 1, 3}, true},
+        {"fishman", 3, 250, {1, 2, 3, 4, 2, 1, 3}, true},
+        {"creator never lands on zero", 4, 99999, {1}, false},
+        {"tramp survives by a non-move", 0, 0, {0}, true},
+        {"tramp dies on any move", 0, 0, {3}, false},
+        {"an unknown class has nothing to lose", 9, 0, {0}, true},
+        {"non-moves ask again", 1, 200, {0, 0, 1, 1, 1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_out();
+        drop_input();
+        std::string input;
+        std::string expected;
+        int pool = c.pool;
+        bool dead = false;
+        // A creator is fed enough heads to fall below zero.
+        std::vector<int> answers = c.answers;
+        if (c.hero_class == 4) answers.assign(99999 / 50 + 1, 1);
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            const int a = answers[i];
+            input += a == 0 ? (i % 2 ? "7\n" : "камень\n") : std::to_string(a) + "\n";
+            expected += stone_question + moves[a].line;
+            pool -= moves[a].loss;
+            if (pool < 0) {
+                expected += stone_death;
+                dead = true;
+                break;
+            }
+            expected += tabs9 + "HP героя:" + std::to_string(pool) + "\n";
+        }
+        ASSERT_EQ(dead, !c.survives);
+        type(input);
+        Hero hero;
+        hero.hero_class = c.hero_class;
+        hero.hp = 123;
+        const auto status = run([&] { fight_with_stone(hero); });
+        if (c.survives)
+            EXPECT_FALSE(status.has_value());
+        else
+            EXPECT_EQ(status, 0);
+        EXPECT_EQ(out(), expected);
+        EXPECT_EQ(unread(), "\n");  // nothing is read after the last move
+        EXPECT_FALSE(file_exists("DeadFile.txt"));  // the stones never count
+    }
+}
+
+TEST_F(EncountersTest, HopelessFightEndsUnconsciousOrOnExactlyZero) {
+    const std::string prompt = "{12/0}Куда бить(1-в голову/2-в тело):{15/0}";
+    for (int damage = 10; damage <= 19; ++damage) {
+        SCOPED_TRACE(damage);
+        clear_out();
+        drop_input();
+        console.seconds = second_where([&](int v) { return 10 + v % 10 == damage; });
+        type("1\n2\n1\n2\n1\n");
+        std::string expected;
+        int pool = 50;
+        for (int turn = 0; turn < 5; ++turn) {
+            pool -= damage;
+            expected += prompt + tabs7;
+            if (pool < 0) {
+                expected += "\n{0/12}Герой теряет сознание.{15/0}";
+                break;
+            }
+            expected += "HP героя:" + std::to_string(pool) + "\n";
+        }
+        Hero hero;
+        EXPECT_FALSE(run([&] { fight_lose(hero, 1); }).has_value());
+        EXPECT_EQ(out(), expected);
+        if (damage == 10) {
+            EXPECT_TRUE(out().ends_with(tabs7 + "HP героя:0\n"));  // no unconsciousness line
+        }
+    }
+}
+
+TEST_F(EncountersTest, FatalFightEndsDeadOrOnExactlyZero) {
+    const std::string prompt = "{12/0}Куда бить(1-по голове/2-по телу/3-по ногам):{15/0}";
+    struct Case {
+        int type;
+        int damage;
+        int v_mod, v_base;  // damage = v_base + v % v_mod
+    };
+    const std::vector<Case> cases = {{3, 10, 20, 10}, {3, 29, 20, 10}, {6, 15, 5, 15}, {1, 14, 5, 10}, {5, 1, 14, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " damage " << c.damage);
+        clear_out();
+        drop_input();
+        console.seconds = second_where([&](int v) { return c.v_base + v % c.v_mod == c.damage; });
+        type("x\n1\n2\n3\n1\n");
+        std::string expected;
+        int pool = 50;
+        for (int turn = 0; turn < 5; ++turn) {
+            expected += prompt;
+            if (c.type == 6) expected += "\t\t\t\tБитва с Волками!\n";
+            pool -= c.damage;
+            expected += tabs7;
+            if (pool < 0) {
+                expected += "\n{0/12}Герой Мёртв.Попробуй снова.\n{15/0}";
+                break;
+            }
+            expected += "HP героя:" + std::to_string(pool) + "\n";
+        }
+        Hero hero;
+        EXPECT_FALSE(run([&] { fight_lose_dead(hero, c.type); }).has_value());
+        EXPECT_EQ(out(), expected);
+    }
+}
+
+TEST_F(EncountersTest, BrawlWithTheDrunk) {
+    const std::string banner = "{3/0}\t\t\t\tБИТВА С БУХИМ УРОДОМ\n{15/0}";
+    const std::string prompt = "{12/0}Куда бить(1-в голову/2-в тело/3-в ноги):{15/0}";
+    // Three blows to the head take exactly 90: the drunk dies at exactly 0.
+    const std::int64_t s = second_where([](int v) { return v % 14 != 5; });
+    console.seconds = s;
+    const int blow = 1 + first_value(s) % 9;
+    type("1\n1\n1\n");
+    Hero hero;
+    int result = 0;
+    EXPECT_FALSE(run([&] { result = fight_with_human(hero, 1, 100); }).has_value());
+    EXPECT_EQ(result, 100 - 3 * blow);
+    std::string expected = banner;
+    for (int turn = 1; turn <= 3; ++turn) {
+        expected += prompt + tabs7 + "HP героя:" + std::to_string(100 - turn * blow) + "\n" + tabs7;
+        expected += turn < 3 ? "HP Человека: " + std::to_string(90 - 30 * turn) + "\n"
+                             : std::string("{12/0}Бухая скотина мертва!\n{15/0}");
+    }
+    EXPECT_EQ(out(), expected);
+}
+
+TEST_F(EncountersTest, BrawlCriticalBlowAlwaysKillsAndTheHeroStillTakesTheBlow) {
+    const std::int64_t s = second_where([](int v) { return v % 14 == 5; });
+    console.seconds = s;
+    const int blow = 1 + first_value(s) % 9;
+    type("3\n");
+    Hero hero;
+    int result = 0;
+    EXPECT_FALSE(run([&] { result = fight_with_human(hero, 1, 50); }).has_value());
+    EXPECT_EQ(result, 50 - blow);
+    EXPECT_NE(out().find(tabs7 + "{0/12}Критический удар!{15/0}\n" + tabs7 + "HP героя:" +
+                         std::to_string(50 - blow) + "\n" + tabs7 + "{12/0}Бухая скотина мертва!\n{15/0}"),
+              std::string::npos)
+        << out();
+}
+
+TEST_F(EncountersTest, BrawlBodyBlowMissesOnAnEvenValue) {
+    const std::int64_t s = second_where([](int v) { return v % 14 != 5 && v % 2 == 0; });
+    console.seconds = s;
+    type("2\n");
+    Hero hero;
+    EXPECT_EQ(run([&] { fight_with_human(hero, 1, 50); }), 0);  // ends at the next question
+    EXPECT_NE(out().find("Промах\n" + tabs7 + "HP героя:"), std::string::npos);
+    EXPECT_NE(out().find("HP Человека: 90\n"), std::string::npos);
+}
+
+TEST_F(EncountersTest, BrawlDeathIsNotCounted) {
+    console.seconds = second_where([](int v) { return v % 14 != 5; });
+    type("1\n");
+    Hero hero;
+    EXPECT_EQ(run([&] { fight_with_human(hero, 1, 0); }), 0);
+    const std::string text = out();
+    EXPECT_TRUE(text.ends_with(prompt_of_brawl() + tabs7 + "{4/0}HP героя:0|Герой мёртв!\nПопробуй снова.\n")) << text;
+    EXPECT_FALSE(file_exists("DeadFile.txt"));
+}
+
+TEST_F(EncountersTest, WordsAreNoMovesAndDoNotLoop) {
+    console.seconds = second_where([](int v) { return v % 14 != 5; });
+    type("бей его\n1\n");
+    Hero hero;
+    EXPECT_EQ(run([&] { fight_with_human(hero, 1, 50); }), 0);
+    EXPECT_EQ(count_of(out(), "HP Человека: 90\n"), 1);
+    EXPECT_EQ(count_of(out(), "HP Человека: 60\n"), 1);
+}
