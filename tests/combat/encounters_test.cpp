@@ -83,7 +83,8 @@ TEST_F(EncountersTest, StonesSpareOnlyAHeroWhoEndsOnExactlyZero) {
         else
             EXPECT_EQ(status, 0);
         EXPECT_EQ(out(), expected);
-        EXPECT_EQ(unread(), "\n");  // nothing is read after the last move
+        // Nothing is read after the last move; a word's line is dropped whole.
+        EXPECT_EQ(unread(), input.ends_with("камень\n") ? "" : "\n");
         EXPECT_FALSE(file_exists("DeadFile.txt"));  // the stones never count
     }
 }
