@@ -55,6 +55,8 @@ def from_windows(data):
 
 def setUpModule():
     if WINE is None:
+        if os.environ.get("TQ_REQUIRE_WINE"):
+            raise AssertionError("wine is required here but not installed")
         raise unittest.SkipTest("wine is not installed (Debian packages wine, wine32, wine64); "
                                 "the Windows builds cannot be run")
     missing = [str(p) for p in (WIN64_EXE, WIN32_EXE, LINUX_EXE) if not p.is_file()]
