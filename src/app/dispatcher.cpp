@@ -1,5 +1,8 @@
+#include <cstdlib>
+
 #include "app/chapters.h"
 #include "app/game.h"
+#include "console/platform.h"
 #include "console/prompts.h"
 
 const std::array<Chapter, 15> chapters = {
@@ -15,6 +18,9 @@ void dispatch(GameState& state) {
 }
 
 void run_game() {
+    // Every throw of the dice seeds the generator again; this first seed only
+    // keeps the generator from starting the same way in every run.
+    std::srand(static_cast<unsigned>(platform().clock_seconds()));
     GameState state;
     title_screen(state);
     dispatch(state);
