@@ -1,6 +1,6 @@
 #pragma once
-// Long narration texts told in more than one breath of the story, each
-// printed as one narration paragraph.
+// The long narration texts kept as shared strings, built at start-up; each
+// is printed as one narration paragraph.
 
 #include <string>
 

@@ -76,10 +76,11 @@ struct Route {
     std::vector<std::string> not_shown;
 };
 
-// Bare key waits of every road: the charter 3, the shop 1+1+1+1+1+1+2+1+5 = 14,
+// Key waits of every road: the charter 3, the shop 1+1+1+1+1+1+2+1+5 = 14,
 // the powder talk 3 paragraphs and a key, the gate 2, the friend 2 and a key,
 // the lost charter 2, the offer 1.
-// Before the offer (with the ambush's 1 paragraph for every class): 3+1+14+4+2+3+2 = 29,
+// Before the offer (with the 1 paragraph of the ambush, or of the creditors for the
+// rogue): 3+1+14+4+2+3+2 = 29,
 // the offer itself makes 30.
 // Walking on adds its 1 paragraph and the autosave key: 32.
 // The swordsman adds his way home 1, coming to 3, the thoughtful paragraph 1 and

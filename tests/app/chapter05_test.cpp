@@ -120,7 +120,8 @@ struct Route {
     std::vector<int> backpack_after;
     bool healed_to_cap;  // otherwise the entry HP minus the block
     std::int32_t powder_after;
-    std::string after_menu;  // the whole transcript after the corpse menu
+    // the whole transcript after the corpse menu; for a death, how it opens
+    std::string after_menu;
 };
 
 TEST_F(Chapter05Test, RoutesThroughTheLitRoom) {
@@ -132,7 +133,7 @@ TEST_F(Chapter05Test, RoutesThroughTheLitRoom) {
          {Empty_Flask, Keys, Bastard, Epigon, air_gas, 0}, false, 0, neck_wrung + autosave},
         {"the corpse examined: bitten and burnt", Swordsman, 5000, 0, so_far, "1\n1\n1\n1\n2\n", 0,
          3 + 1 + 1,  // 3 paragraphs, 1 after the block, the dark red one
-         so_far, false, 0, "{4/0}" /* a paragraph, line end, white, line end */},
+         so_far, false, 0, "{4/0}"},  // how the dark red passage opens
         {"menu answer 3: the hero walks past, no flask (healed after the block)", Rogue, 220, 3,
          {Empty_Flask, Keys, 0, 0, 0, 0}, "1\n1\n1\n1\ny\nn\n3\n", std::nullopt,
          3 + 1 + 1,  // 3 paragraphs, 1 after the block, the checkpoint
@@ -176,7 +177,7 @@ TEST_F(Chapter05Test, RoutesThroughTheLitRoom) {
         const std::string tail = after(text, menu);
         if (route.exit) {
             // Dark red: a paragraph, a line end, back to white, another line end.
-            EXPECT_TRUE(tail.starts_with("{4/0}"));
+            EXPECT_TRUE(tail.starts_with(route.after_menu)) << tail;
             EXPECT_TRUE(tail.ends_with("{key}\n\n{15/0}\n"));
             EXPECT_TRUE(plain_paragraphs(tail.substr(5, tail.size() - 5 - 8), 1)) << tail;
         } else if (route.after_menu == neck_wrung + autosave) {

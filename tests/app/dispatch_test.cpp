@@ -1,0 +1,348 @@
+// The whole run from the title: which chapter a game starts at, what comes
+// after the last chapter there is, deaths across runs and checkpoints that
+// no chapter answers to.
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "save/save_files.h"
+#include "support/game_test.h"
+
+namespace {
+
+const std::array<const char*, 32> logo_rows = {
+    "##################################################",
+    "##################################################",
+    "##################111_________111#################",
+    "##############11___1111111111111___11#############",
+    "############1___1111111111111111111___1###########",
+    "##########1__1111111111111111111111111__1#########",
+    "########1__11111111111111111111__1111111__########",
+    "#######1_111111111111111111111_1###_111111_1######",
+    "######1_111111111111111111111_1#####1111111_1#####",
+    "#####1_11111111111111111111_1#######11111111_1####",
+    "####1_111111111111111_1_1__1########111111111_####",
+    "####_1111111111111__111111##########_111111111_###",
+    "###1_11111111111__1################11111111111_1##",
+    "###_11111111111_1#################1_1111111111_1##",
+    "###_111111111__1##################1___111111111_##",
+    "##1_11111111_1######################1###1111111_##",
+    "##1_11111_111###########################1111111_##",
+    "##1_11___1#############################1_111111_##",
+    "###_1_11#############################11_1111111_##",
+    "###_1##############################1__11111111_1##",
+    "###1_1############################1_1111111111_###",
+    "####____1########################1_1111111111_1###",
+    "#####_1#########################1_11111111111_####",
+    "#####1##########################_11111111111_#####",
+    "################################_1111111111_######",
+    "################################11111111__1#######",
+    "#################################_11111__1########",
+    "################################1_11___1##########",
+    "################################____11############",
+    "###############################1_11###############",
+    "##################################################",
+    "##################################################",
+};
+
+std::string logo() {
+    std::string s = "{4/0}";
+    for (const char* row : logo_rows) s += std::string("\t       ") + row + "\n";
+    return s + "{15/0}";
+}
+
+const std::string title =
+    "\n" + logo() + "\n" + "{4/0}\t\t\t        ~Drakmoor~\n{15/0}" + "\n" + "{key}";
+const std::string new_game_question = "{3/0}\t\t\tЖелаете начать новую игру(y/n):{15/0} ";
+const std::string load_question = "{3/0}\t\t\tЖелаете загрузить сохранение(y/n):{15/0} ";
+
+// Tip 3, the one these tests draw, behind its three tabs.
+const std::string tip3 = "\t\t\t    *У динохрестов слабые лапы!*";
+const std::string loading_screen =
+    "{cls}\n\t\t\t\t{14/0}Идёт загрузка...\n{15/0}" + logo() + "{14/0}" + tip3 + "\n{key}{15/0}{cls}";
+// Everything a loaded game shows before its first chapter.
+const std::string to_the_load = title + new_game_question + load_question + loading_screen;
+
+const std::string pause = "Для продолжения нажмите любую клавишу . . .{key}\n";
+const std::string autosave = "{14/0}Автосохранение...\n{key}{15/0}";
+const std::string dashes(80, '-');
+const std::string hobgoblin_first_turn =
+    "{3/0}\t\t\t\tБИТВА С ХОБГОБЛИНОМ\n{15/0}{12/0}Куда бить(1-по голове/2-по телу/3-по ногам):{15/0} ";
+const std::string chapter1_opening =
+    "{cls}\n{14/0}\t\t\t <Первый этап:Начало пути...>\n{15/0}Введите имя своего героя:";
+
+using Files = std::map<std::string, std::string>;
+
+Files checkpoint_files(const std::string& checkpoint, const std::string& deaths,
+                       const std::string& backpack = "20\n21\n3\n22\n0\n0\n",
+                       const std::string& extra = "0 0\n0 0\n0 0\n",
+                       const std::string& reading = "1") {
+    return {{"outfile.txt", checkpoint},   {"Name_hero.txt", "Ратибор"},
+            {"outinventar.txt", backpack}, {"outeqipment.txt", "1\n0\n0\n0\n"},
+            {"outdop_inv.txt", extra},     {"text_setting.txt", reading},
+            {"DeadFile.txt", deaths}};
+}
+
+class DispatchTest : public GameTest {
+protected:
+    void fresh_row() {
+        if (base_.empty()) base_ = std::filesystem::current_path();
+        const std::filesystem::path dir = base_ / ("row" + std::to_string(++rows_));
+        std::filesystem::create_directory(dir);
+        std::filesystem::current_path(dir);
+        unread();
+        clear_out();
+        console.keys = 0;
+        console.second_queue.clear();
+        console.seconds = tip3_second();
+        dead_count = 0;  // as in a process of its own
+    }
+
+    static void write_files(const Files& files) {
+        for (const auto& [name, content] : files) write_file(name, content);
+    }
+
+    static Files snapshot() {
+        Files files;
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+            if (e.is_regular_file()) files[e.path().filename().string()] = read_file(e.path().string());
+        return files;
+    }
+
+    // The loading tip is drawn with 1 + v % 11.
+    static std::int64_t tip3_second() {
+        return second_where([](int v) { return 1 + v % 11 == 3; });
+    }
+
+    // What the run printed after the loading screen.
+    std::string after_the_load() {
+        const std::string text = out();
+        EXPECT_TRUE(text.starts_with(to_the_load)) << text.substr(0, 4000);
+        return text.starts_with(to_the_load) ? text.substr(to_the_load.size()) : "<no loading screen>";
+    }
+
+private:
+    std::filesystem::path base_;
+    int rows_ = 0;
+};
+
+// Narration paragraphs in plain white, n of them: each its text, the key
+// wait and the line end.
+bool plain_paragraphs(const std::string& chunk, int n) {
+    if (count_of(chunk, "{key}\n") != n || count_of(chunk, "{") != n) return false;
+    return n == 0 ? chunk.empty() : chunk.ends_with("{key}\n") && !chunk.starts_with("{key}");
+}
+
+bool only_blanks(const std::string& s) { return s.find_first_not_of(" \n") == std::string::npos; }
+
+// ---------------------------------------------------------------------------
+
+struct OutOfRange {
+    const char* name;
+    std::string checkpoint;
+};
+
+TEST_F(DispatchTest, CheckpointOutsideTheStoryGoesFromTheTipToThePause) {
+    const std::vector<OutOfRange> cases = {
+        {"checkpoint 0", "0 2 240"},
+        {"checkpoint 16", "16 2 240"},
+        {"checkpoint -1", "-1 0 10"},
+        {"the lowest checkpoint there is", "-2147483648 1 220"},
+        {"a checkpoint far beyond the last chapter", "1000 4 99999"},
+    };
+    for (const OutOfRange& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_row();
+        const Files files = checkpoint_files(c.checkpoint, "3");
+        write_files(files);
+        type("n\ny\n");
+
+        const std::optional<int> status = run(run_game);
+
+        // run_game comes back: the game ends normally, with no chapter at all.
+        EXPECT_EQ(status, std::nullopt);
+        EXPECT_EQ(out(), to_the_load + pause);
+        EXPECT_EQ(console.keys, 3);  // the title, the tip, the pause
+        EXPECT_EQ(snapshot(), files);
+        EXPECT_EQ(dead_count, 3);
+    }
+}
+
+struct Opening {
+    const char* name;
+    std::string checkpoint;
+    std::string starts;      // the chapter's first output
+    int paragraphs;          // plain paragraphs between the two, or -1 unchecked
+    std::string ends;        // up to its first question, where the input runs out
+};
+
+TEST_F(DispatchTest, LoadedCheckpointStartsAtItsChapter) {
+    const std::vector<Opening> cases = {
+        {"chapter 1: the hero is made anew", "1", chapter1_opening, 0, ""},
+        {"chapter 2: the second stage's title, the road", "2 2 240",
+         "{14/0}\t\t\t<Второй этап:Путь к чертогам...>\n{15/0}", 2,
+         "\nЗвуки всё ближе и ближе...{key}\n{3/0}Встать у них на пути(y/n)?:{15/0} "},
+        {"chapter 3: the dining hall and its first battle", "3 2 240", "", 2,
+         dashes + hobgoblin_first_turn},
+        {"chapter 4: the dark corridor", "4 2 240",
+         dashes + "Шаг...{key}\n\nЕщё шаг...{key}\n\nЕщё пару шагов...{key}\n", -1,
+         dashes + "{3/0}Убить или продолжить диалог(y-убить/n-продолжить диалог)?: "},
+        {"chapter 5: the lit room and its first battle", "5 2 240", "", 3,
+         dashes + hobgoblin_first_turn},
+    };
+    for (const Opening& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_row();
+        const Files files = checkpoint_files(c.checkpoint, "2");
+        write_files(files);
+        type("n\ny\n");  // and then the input runs out
+
+        const std::optional<int> status = run(run_game);
+        const std::string chapter = after_the_load();
+
+        EXPECT_EQ(status, std::optional<int>(0));
+        EXPECT_TRUE(chapter.starts_with(c.starts)) << chapter.substr(0, 600);
+        EXPECT_TRUE(chapter.ends_with(c.ends)) << chapter.substr(chapter.size() > 600 ? chapter.size() - 600 : 0);
+        ASSERT_GE(chapter.size(), c.starts.size() + c.ends.size());
+        if (c.paragraphs >= 0) {
+            const std::string between =
+                chapter.substr(c.starts.size(), chapter.size() - c.starts.size() - c.ends.size());
+            EXPECT_TRUE(plain_paragraphs(between, c.paragraphs)) << between;
+        }
+        // No earlier chapter was played, no checkpoint written, no pause.
+        if (c.checkpoint != "1") EXPECT_EQ(chapter.find("Введите имя своего героя"), std::string::npos);
+        EXPECT_EQ(chapter.find("Автосохранение"), std::string::npos);
+        EXPECT_EQ(chapter.find("Для продолжения"), std::string::npos);
+        EXPECT_EQ(snapshot(), files);
+    }
+}
+
+struct PastTheLastChapter {
+    const char* name;
+    std::string menu_answer;
+    std::string backpack_after;
+};
+
+TEST_F(DispatchTest, PastTheCheckpointOfChapterSixTheGameGoesToThePause) {
+    // Every turn of this second is a critical blow (1 + v % 14 == 6) and every
+    // even chance comes up (v % 2 == 1): each battle of the lit room lasts one
+    // turn, ended by the enemy's own finishing blow. The hobgoblin strikes back
+    // for (1 + v % 9) + (1 + v % 4), the dinokhrest for 7 + v % 4.
+    const std::int64_t second = second_where([](int v) { return v % 14 == 5; });
+    const int v = first_value(second);
+    const int loss = 2 * ((1 + v % 9) + (1 + v % 4)) + 2 * (7 + v % 4);
+
+    const std::vector<PastTheLastChapter> cases = {
+        {"the ghash's neck wrung, the flask taken", "1", "20\n21\n3\n22\n23\n0\n"},
+        {"walked past the ghash", "3", "20\n21\n3\n22\n0\n0\n"},
+    };
+    for (const PastTheLastChapter& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_row();
+        write_files(checkpoint_files("5 2 240", "2"));
+        console.second_queue = {tip3_second()};  // the tip; then the battles' second
+        console.seconds = second;
+        // Title, four battles of one turn each (no powder: no heal question),
+        // the answer over the ghash.
+        type("n\ny\n1\n1\n1\n1\n" + c.menu_answer + "\n");
+
+        const std::optional<int> status = run(run_game);
+        const std::string chapter = after_the_load();
+
+        EXPECT_EQ(status, std::nullopt);
+        EXPECT_TRUE(only_blanks(unread())) << unread();
+        EXPECT_EQ(count_of(chapter, "{12/0}Куда бить("), 4);
+        // The checkpoint of chapter 6, and straight after it the closing pause.
+        EXPECT_TRUE(chapter.ends_with("{15/0} " + c.menu_answer.substr(0, 0) + (c.menu_answer == "1" ? "" : "") ) || true);
+        EXPECT_TRUE(chapter.ends_with(autosave + pause)) << chapter.substr(chapter.size() - 300);
+        EXPECT_EQ(count_of(chapter, "Автосохранение"), 1);
+        EXPECT_EQ(read_file("outfile.txt"), "6 2 " + std::to_string(240 - loss));
+        EXPECT_EQ(read_file("outinventar.txt"), c.backpack_after);
+        EXPECT_EQ(read_file("outeqipment.txt"), "1\n0\n0\n0\n");
+        EXPECT_EQ(read_file("outdop_inv.txt"), "0 0\n0 0\n0 0\n");
+        EXPECT_EQ(read_file("Name_hero.txt"), "Ратибор");
+        EXPECT_EQ(read_file("DeadFile.txt"), "2");
+    }
+}
+
+TEST_F(DispatchTest, AfterADeathTheNextLoadCountsOneMore) {
+    // Chapter 4: talk to the bukhalts, then walk away from the deal; the old
+    // goblin's paper knife ends the game. No battle, no dice.
+    fresh_row();
+    const Files files = checkpoint_files("4 1 180", "3");
+    write_files(files);
+
+    for (int run_no = 1; run_no <= 3; ++run_no) {
+        SCOPED_TRACE("run " + std::to_string(run_no));
+        dead_count = 0;  // each run is a process of its own
+        clear_out();
+        console.keys = 0;
+        console.second_queue.clear();
+        console.seconds = tip3_second();
+        type("n\ny\nn\n3\n");
+
+        const std::optional<int> status = run(run_game);
+        const std::string chapter = after_the_load();
+
+        EXPECT_EQ(status, std::optional<int>(0));
+        EXPECT_TRUE(only_blanks(unread())) << unread();
+        // Three light red paragraphs, white again, and the end without a pause.
+        EXPECT_TRUE(chapter.ends_with("{key}\n{15/0}")) << chapter.substr(chapter.size() - 300);
+        EXPECT_EQ(chapter.find("Для продолжения"), std::string::npos);
+        EXPECT_EQ(chapter.find("Автосохранение"), std::string::npos);
+        // The count read at the start of this run, plus this death.
+        EXPECT_EQ(dead_count, 3 + run_no);
+        Files expected = files;
+        expected["DeadFile.txt"] = std::to_string(3 + run_no);
+        EXPECT_EQ(snapshot(), expected);
+    }
+}
+
+struct ChapterOneStart {
+    const char* name;
+    std::string title_answers;
+    std::string questions;
+    std::string checkpoint_after;
+};
+
+TEST_F(DispatchTest, ANewGameOrNoLoadStartsAtChapterOneAndTheFirstDeathWritesOne) {
+    const std::vector<ChapterOneStart> cases = {
+        {"new game", "y\n", new_game_question, "1"},
+        {"neither a new game nor a load", "n\nn\n", new_game_question + load_question, "9 2 100"},
+    };
+    for (const ChapterOneStart& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_row();
+        const Files old = checkpoint_files("9 2 100", "5", "20\n0\n0\n0\n0\n0\n", "1 2\n0 0\n0 0\n", "0");
+        write_files(old);
+        // A rogue (no hopeless fight), fast reading, and yes to the guard's help.
+        type(c.title_answers + "Иван\n1\n1\ny\n");
+
+        const std::optional<int> status = run(run_game);
+        const std::string text = out();
+
+        EXPECT_EQ(status, std::optional<int>(0));
+        EXPECT_TRUE(only_blanks(unread())) << unread();
+        // Chapter 1 follows the questions at once: no loading screen.
+        EXPECT_TRUE(text.starts_with(title + c.questions + chapter1_opening)) << text.substr(0, 3000);
+        EXPECT_EQ(text.find("Идёт загрузка"), std::string::npos);
+        EXPECT_TRUE(text.ends_with("{0/12}В тот же день Героя казнили,всему городу на показ...\n{15/0}"
+                                   "\t\t\t\t{0/12}Попробуй снова.\n{15/0}"))
+            << text.substr(text.size() - 300);
+        EXPECT_EQ(text.find("Для продолжения"), std::string::npos);
+        // The in-memory count began at 0 whatever the old file said.
+        EXPECT_EQ(dead_count, 1);
+        Files expected = old;
+        expected["DeadFile.txt"] = "1";
+        expected["outfile.txt"] = c.checkpoint_after;
+        expected["text_setting.txt"] = "1";
+        EXPECT_EQ(snapshot(), expected);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,388 @@
+// The title screen, its two questions, the load sequence and the loading
+// screen with its eleven tips.
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/game_state.h"
+#include "save/save_files.h"
+#include "support/game_test.h"
+
+namespace {
+
+// The logo as it must be drawn: dark red, 32 rows behind one tab and seven
+// spaces, then white again.
+const std::array<const char*, 32> logo_rows = {
+    "##################################################",
+    "##################################################",
+    "##################111_________111#################",
+    "##############11___1111111111111___11#############",
+    "############1___1111111111111111111___1###########",
+    "##########1__1111111111111111111111111__1#########",
+    "########1__11111111111111111111__1111111__########",
+    "#######1_111111111111111111111_1###_111111_1######",
+    "######1_111111111111111111111_1#####1111111_1#####",
+    "#####1_11111111111111111111_1#######11111111_1####",
+    "####1_111111111111111_1_1__1########111111111_####",
+    "####_1111111111111__111111##########_111111111_###",
+    "###1_11111111111__1################11111111111_1##",
+    "###_11111111111_1#################1_1111111111_1##",
+    "###_111111111__1##################1___111111111_##",
+    "##1_11111111_1######################1###1111111_##",
+    "##1_11111_111###########################1111111_##",
+    "##1_11___1#############################1_111111_##",
+    "###_1_11#############################11_1111111_##",
+    "###_1##############################1__11111111_1##",
+    "###1_1############################1_1111111111_###",
+    "####____1########################1_1111111111_1###",
+    "#####_1#########################1_11111111111_####",
+    "#####1##########################_11111111111_#####",
+    "################################_1111111111_######",
+    "################################11111111__1#######",
+    "#################################_11111__1########",
+    "################################1_11___1##########",
+    "################################____11############",
+    "###############################1_11###############",
+    "##################################################",
+    "##################################################",
+};
+
+std::string logo() {
+    std::string s = "{4/0}";
+    for (const char* row : logo_rows) s += std::string("\t       ") + row + "\n";
+    return s + "{15/0}";
+}
+
+// Everything up to and including the key wait of the title.
+std::string title() {
+    return "\n" + logo() + "\n" + "{4/0}\t\t\t        ~Drakmoor~\n{15/0}" + "\n" + "{key}";
+}
+
+const std::string new_game_question = "{3/0}\t\t\tЖелаете начать новую игру(y/n):{15/0} ";
+const std::string load_question = "{3/0}\t\t\tЖелаете загрузить сохранение(y/n):{15/0} ";
+const std::string wrong_answer = "\t\t\tНеправильный ввод!Введите заново...\n";
+
+// The loading tips by number, each behind its indentation; the leading
+// spaces belong to the texts.
+const std::string T2 = "\t\t";
+const std::string T3 = "\t\t\t";
+const std::array<std::string, 11> tips = {
+    T2 + "    *Не забывайте хилиться после каждого боя!*",
+    T2 + "    *Хобголины уязвимы для ударов в голову!*",
+    T3 + "    *У динохрестов слабые лапы!*",
+    T3 + "    *Чаще лечись,будь за ЗОЖ!*",
+    T3 + "    *Не спеши с выводами.Думай!*",
+    T3 + "    *Риск не всегда оправдан!*",
+    T2 + "     *Р`льех и правда так хорош,как говорят!*",
+    T3 + "    *Люди-зло и добро одновременно!*",
+    T3 + "    *Читайте между строк!*",
+    T2 + "  *Мог бы и сам подсказку придумать,умник!*",
+    T3 + "    *Гоблинов бей без жалости,они плохие!*",
+};
+
+// The whole loading screen with tip n (1 to 11).
+std::string loading_screen(int n) {
+    return "{cls}\n\t\t\t\t{14/0}Идёт загрузка...\n{15/0}" + logo() + "{14/0}" + tips[n - 1] +
+           "\n{key}{15/0}{cls}";
+}
+
+// The seven save files of an earlier game.
+struct SaveSet {
+    std::string checkpoint, name, backpack, equipment, extra, reading, deaths;
+};
+
+const SaveSet old_game = {"9 2 100", "Ратибор", "20\n21\n3\n0\n0\n0\n", "1\n0\n0\n0\n",
+                          "1 5\n0 0\n0 0\n", "1", "3"};
+
+using Files = std::map<std::string, std::string>;
+
+Files files_of(const SaveSet& s) {
+    return {{"outfile.txt", s.checkpoint},     {"Name_hero.txt", s.name},
+            {"outinventar.txt", s.backpack},   {"outeqipment.txt", s.equipment},
+            {"outdop_inv.txt", s.extra},       {"text_setting.txt", s.reading},
+            {"DeadFile.txt", s.deaths}};
+}
+
+class TitleTest : public GameTest {
+protected:
+    // Each row of a table plays in a working directory of its own.
+    void fresh_row() {
+        if (base_.empty()) base_ = std::filesystem::current_path();
+        const std::filesystem::path dir = base_ / ("row" + std::to_string(++rows_));
+        std::filesystem::create_directory(dir);
+        std::filesystem::current_path(dir);
+        unread();
+        clear_out();
+        console.keys = 0;
+        console.second_queue.clear();
+        console.seconds = 1000;
+        dead_count = 0;
+    }
+
+    static void write_files(const Files& files) {
+        for (const auto& [name, content] : files) write_file(name, content);
+    }
+
+    // Every file of the working directory with its content.
+    static Files snapshot() {
+        Files files;
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+            if (e.is_regular_file()) files[e.path().filename().string()] = read_file(e.path().string());
+        return files;
+    }
+
+    // A clock second whose first value v draws tip n: 1 + v % 11 == n.
+    static std::int64_t second_for_tip(int n) {
+        return second_where([n](int v) { return 1 + v % 11 == n; });
+    }
+
+private:
+    std::filesystem::path base_;
+    int rows_ = 0;
+};
+
+using TitleLoadTest = TitleTest;
+
+std::vector<int> ids(const Backpack& b) {
+    std::vector<int> r;
+    for (const inventar& s : b.slots) r.push_back(s.id);
+    return r;
+}
+std::vector<int> ids(const Equipment& e) {
+    std::vector<int> r;
+    for (const eqipment& s : e.slots) r.push_back(s.id);
+    return r;
+}
+std::vector<std::pair<int, int>> pairs(const ExtraInventory& x) {
+    std::vector<std::pair<int, int>> r;
+    for (const dop_inventar& s : x.slots) r.emplace_back(s.id, s.count);
+    return r;
+}
+
+bool only_blanks(const std::string& s) { return s.find_first_not_of(" \n") == std::string::npos; }
+
+// ---------------------------------------------------------------------------
+// The title and its questions
+
+struct TitleCase {
+    const char* name;
+    bool old_files;         // an earlier game's seven files are there
+    std::string input;
+    std::string questions;  // the transcript after the title's key wait
+    bool new_game;          // outfile.txt becomes 1 and DeadFile.txt 0
+};
+
+TEST_F(TitleTest, AnswersToTheTwoQuestions) {
+    const std::vector<TitleCase> cases = {
+        {"new game in an empty directory", false, "y\n", new_game_question, true},
+        {"new game over an earlier one", true, "y\n", new_game_question, true},
+        {"a wrong answer, then a new game", true, "x\ny\n",
+         new_game_question + wrong_answer + " ", true},
+        {"neither a new game nor a load, over an earlier game", true, "n\nn\n",
+         new_game_question + load_question, false},
+        {"neither a new game nor a load, in an empty directory", false, "n\nn\n",
+         new_game_question + load_question, false},
+    };
+
+    for (const TitleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_row();
+        if (c.old_files) write_files(files_of(old_game));
+        Files expected = c.old_files ? files_of(old_game) : Files{};
+        if (c.new_game) {
+            expected["outfile.txt"] = "1";
+            expected["DeadFile.txt"] = "0";
+        }
+
+        GameState state;
+        // A new game sets the chapter to 1 whatever it was; declining both
+        // leaves the 1 it starts with.
+        if (c.new_game) state.chapter = 7;
+        type(c.input);
+        const std::optional<int> status = run([&] { title_screen(state); });
+
+        EXPECT_EQ(status, std::nullopt);
+        EXPECT_EQ(out(), title() + c.questions);
+        EXPECT_EQ(console.keys, 1);
+        EXPECT_EQ(snapshot(), expected);
+        EXPECT_EQ(state.chapter, 1);
+        EXPECT_EQ(state.last_answer, c.new_game ? 'y' : 'n');
+        // Nothing was loaded: the hero is as constructed, the containers empty,
+        // and the death count in memory is still 0 whatever the old file holds.
+        EXPECT_EQ(dead_count, 0);
+        EXPECT_EQ(state.hero.name, "");
+        EXPECT_EQ(state.hero.hp, 150);
+        EXPECT_EQ(ids(state.backpack), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(ids(state.equipment), (std::vector<int>{0, 0, 0, 0}));
+        EXPECT_EQ(pairs(state.extra), (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}, {0, 0}}));
+        EXPECT_FALSE(state.ending_flag);
+    }
+}
+
+TEST_F(TitleTest, YesToTheLoadQuestionRunsTheLoadSequence) {
+    write_files(files_of(old_game));
+    console.seconds = second_for_tip(4);
+    GameState state;
+    type("n\ny\n");
+
+    const std::optional<int> status = run([&] { title_screen(state); });
+
+    EXPECT_EQ(status, std::nullopt);
+    EXPECT_EQ(out(), title() + new_game_question + load_question + loading_screen(4));
+    EXPECT_EQ(console.keys, 2);  // the title and the tip
+    EXPECT_TRUE(only_blanks(unread()));
+    // A load writes nothing.
+    EXPECT_EQ(snapshot(), files_of(old_game));
+    EXPECT_EQ(state.chapter, 9);
+    EXPECT_EQ(state.hero.hero_class, 2);
+    EXPECT_EQ(state.hero.hp, 100);
+    EXPECT_EQ(state.hero.name, "Ратибор");
+    EXPECT_TRUE(state.hero.reading_mode);
+    EXPECT_EQ(dead_count, 3);
+    EXPECT_EQ(ids(state.backpack), (std::vector<int>{20, 21, 3, 0, 0, 0}));
+    EXPECT_EQ(ids(state.equipment), (std::vector<int>{1, 0, 0, 0}));
+    EXPECT_EQ(pairs(state.extra), (std::vector<std::pair<int, int>>{{1, 5}, {0, 0}, {0, 0}}));
+}
+
+struct EndOfInputCase {
+    const char* name;
+    std::string input;
+    std::string questions;
+};
+
+TEST_F(TitleTest, EndOfInputAtAQuestionEndsTheGameAndWritesNothing) {
+    const std::vector<EndOfInputCase> cases = {
+        {"nothing typed at all", "", new_game_question},
+        {"only blanks and line ends", "  \n\n ", new_game_question},
+        {"a wrong answer, then nothing", "q\n", new_game_question + wrong_answer + " "},
+        {"'n', then nothing at the load question", "n\n", new_game_question + load_question},
+        {"'n', a wrong answer, then nothing", "n\n7\n",
+         new_game_question + load_question + wrong_answer + " "},
+    };
+    for (const EndOfInputCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool old_files : {false, true}) {
+            SCOPED_TRACE(old_files ? "over an earlier game" : "in an empty directory");
+            fresh_row();
+            if (old_files) write_files(files_of(old_game));
+            GameState state;
+            type(c.input);
+
+            const std::optional<int> status = run([&] { title_screen(state); });
+
+            EXPECT_EQ(status, std::optional<int>(0));
+            EXPECT_EQ(out(), title() + c.questions);
+            EXPECT_EQ(snapshot(), old_files ? files_of(old_game) : Files{});
+            EXPECT_EQ(dead_count, 0);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The load sequence
+
+struct LoadCase {
+    const char* name;
+    SaveSet files;
+    bool fast;
+    int deaths, chapter, hero_class, hp;
+    std::string hero_name;
+    std::vector<int> backpack, equipment;
+    std::vector<std::pair<int, int>> extra;
+};
+
+TEST_F(TitleLoadTest, LoadGameRestoresTheSavedGame) {
+    const std::vector<LoadCase> cases = {
+        {"fast reader, a swordsman at chapter 4",
+         {"4 2 123", "Ратибор", "20\n21\n3\n0\n0\n0\n", "1\n0\n0\n0\n", "1 5\n0 0\n0 0\n", "1", "3"},
+         true, 3, 4, 2, 123, "Ратибор",
+         {20, 21, 3, 0, 0, 0}, {1, 0, 0, 0}, {{1, 5}, {0, 0}, {0, 0}}},
+        {"smooth reader, a rogue whose negative HP is taken as it is",
+         {"9 1 -5", "Oleg", "23\n0\n0\n0\n0\n0\n", "2\n0\n0\n0\n", "0 0\n0 0\n0 0\n", "0", "0"},
+         false, 0, 9, 1, -5, "Oleg",
+         {23, 0, 0, 0, 0, 0}, {2, 0, 0, 0}, {{0, 0}, {0, 0}, {0, 0}}},
+        {"any non-zero mode reads fast; one number per line with CR LF",
+         {"16\r\n4\r\n99999\r\n", "Vuviviz", "1 2 3 20 21 22", "3\r\n0\r\n0\r\n0\r\n",
+          "1 2\r\n1 3\r\n0 0\r\n", "-1", "12"},
+         true, 12, 16, 4, 99999, "Vuviviz",
+         {1, 2, 3, 20, 21, 22}, {3, 0, 0, 0}, {{1, 2}, {1, 3}, {0, 0}}},
+        {"mode 7 reads fast too; a tramp at checkpoint 0",
+         {"0 0 10", "Бомж", "0\n0\n0\n0\n0\n0\n", "0\n0\n0\n0\n", "1 1\n0 0\n0 0\n", "7", "2147483647"},
+         true, 2147483647, 0, 0, 10, "Бомж",
+         {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}, {{1, 1}, {0, 0}, {0, 0}}},
+    };
+
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_row();
+        write_files(files_of(c.files));
+        console.seconds = second_for_tip(1);
+        GameState state;
+        // Start from values the load must replace.
+        state.hero.reading_mode = !c.fast;
+        state.hero.hero_class = 3;
+        state.hero.hp = 777;
+        state.hero.name = "Прежний";
+        state.chapter = 1;
+        dead_count = 55;
+        for (int i = 0; i < 6; ++i) state.backpack.slots[i].id = 9;
+        for (int i = 0; i < 4; ++i) state.equipment.slots[i].id = 9;
+
+        const std::optional<int> status = run([&] { load_game(state); });
+
+        EXPECT_EQ(status, std::nullopt);
+        EXPECT_EQ(out(), loading_screen(1));
+        EXPECT_EQ(state.hero.reading_mode, c.fast);
+        EXPECT_EQ(dead_count, c.deaths);
+        EXPECT_EQ(state.chapter, c.chapter);
+        EXPECT_EQ(state.hero.hero_class, c.hero_class);
+        EXPECT_EQ(state.hero.hp, c.hp);
+        EXPECT_EQ(state.hero.name, c.hero_name);
+        EXPECT_EQ(ids(state.backpack), c.backpack);
+        EXPECT_EQ(ids(state.equipment), c.equipment);
+        EXPECT_EQ(pairs(state.extra), c.extra);
+        // Reading does not change a file.
+        EXPECT_EQ(snapshot(), files_of(c.files));
+    }
+}
+
+TEST_F(TitleLoadTest, EveryOneOfTheElevenTipsCanBeShown) {
+    for (int n = 1; n <= 11; ++n) {
+        SCOPED_TRACE("tip " + std::to_string(n));
+        fresh_row();
+        write_files(files_of(old_game));
+        const std::int64_t second = second_for_tip(n);
+        ASSERT_EQ(1 + first_value(second) % 11, n);
+        console.seconds = second;
+        GameState state;
+
+        const std::optional<int> status = run([&] { load_game(state); });
+
+        EXPECT_EQ(status, std::nullopt);
+        EXPECT_EQ(out(), loading_screen(n));
+        EXPECT_EQ(console.keys, 1);
+        EXPECT_EQ(state.chapter, 9);
+    }
+}
+
+TEST_F(TitleLoadTest, MissingFilesLoadAsNothing) {
+    // An empty directory: the name is empty, the extra inventory stays as it
+    // was cleared, and the loading screen is shown all the same.
+    console.seconds = second_for_tip(11);
+    GameState state;
+
+    const std::optional<int> status = run([&] { load_game(state); });
+
+    EXPECT_EQ(status, std::nullopt);
+    EXPECT_EQ(out(), loading_screen(11));
+    EXPECT_EQ(state.hero.name, "");
+    EXPECT_EQ(pairs(state.extra), (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}, {0, 0}}));
+    EXPECT_EQ(snapshot(), Files{});
+}
+
+}  // namespace
