@@ -10,10 +10,9 @@
 #include "hero/items.h"
 #include "save/save_files.h"
 #include "support/game_test.h"
+#include "support/story_checks.h"
 
 namespace {
-
-const std::string dashes(80, '-');
 
 // The dice of every battle here come from one clock second whose first
 // generator value v has v % 14 == 5. Then the critical roll random(1, 15)
@@ -24,65 +23,8 @@ const std::string dashes(80, '-');
 // Dinokhrest (110 HP): the critical blow leaves 20, its attack costs
 // random(7, 11) = 7 + v % 4, and the finishing blow ends it the same way.
 // So every battle takes exactly one zone answer.
-int hobgoblin_loss(int v) { return (1 + v % 9) + (1 + v % 4); }
-int dinokhrest_loss(int v) { return 7 + v % 4; }
 // The block of the dining hall: hobgoblin, dinokhrest, hobgoblin, hobgoblin.
 int dining_hall_loss(int v) { return 3 * hobgoblin_loss(v) + dinokhrest_loss(v); }
-
-std::vector<int> ids(const Backpack& b) {
-    std::vector<int> r;
-    for (const inventar& s : b.slots) r.push_back(s.id);
-    return r;
-}
-std::vector<int> ids(const Equipment& e) {
-    std::vector<int> r;
-    for (const eqipment& s : e.slots) r.push_back(s.id);
-    return r;
-}
-std::string lines_of(const std::vector<int>& v) {
-    std::string r;
-    for (int id : v) r += std::to_string(id) + "\n";
-    return r;
-}
-
-// The battle banners in the order they were shown.
-std::vector<std::string> banners(const std::string& text) {
-    const std::vector<std::string> known = {"БИТВА С ХОБГОБЛИНОМ", "БИТВА С ДИНОХРЕСТОМ",
-                                            "ГЕНОЦИД БУХАЛТОВ"};
-    std::vector<std::string> found;
-    for (std::size_t pos = 0;;) {
-        std::size_t best = std::string::npos;
-        std::string which;
-        for (const std::string& b : known) {
-            const std::size_t p = text.find(b, pos);
-            if (p < best) {
-                best = p;
-                which = b;
-            }
-        }
-        if (best == std::string::npos) return found;
-        found.push_back(which);
-        pos = best + which.size();
-    }
-}
-
-bool only_blanks(const std::string& s) { return s.find_first_not_of(" \n") == std::string::npos; }
-
-// The text between two marks (both must be there, in this order).
-std::string between(const std::string& text, const std::string& from, const std::string& to) {
-    const std::size_t a = text.find(from);
-    if (a == std::string::npos) return "<" + from + " missing>";
-    const std::size_t b = text.find(to, a + from.size());
-    if (b == std::string::npos) return "<" + to + " missing>";
-    return text.substr(a + from.size(), b - a - from.size());
-}
-
-// Narration paragraphs in plain white: text, the key wait, the line end;
-// no colour changes in between.
-bool plain_paragraphs(const std::string& chunk, int n) {
-    return count_of(chunk, "{key}\n") == n && count_of(chunk, "{") == n &&
-           chunk.ends_with("{key}\n") && !chunk.starts_with("{key}");
-}
 
 class Chapter03Test : public GameTest {
 protected:

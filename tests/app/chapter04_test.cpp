@@ -11,50 +11,9 @@
 #include "hero/items.h"
 #include "save/save_files.h"
 #include "support/game_test.h"
+#include "support/story_checks.h"
 
 namespace {
-
-const std::string dashes(80, '-');
-
-std::vector<int> ids(const Backpack& b) {
-    std::vector<int> r;
-    for (const inventar& s : b.slots) r.push_back(s.id);
-    return r;
-}
-std::vector<int> ids(const Equipment& e) {
-    std::vector<int> r;
-    for (const eqipment& s : e.slots) r.push_back(s.id);
-    return r;
-}
-std::string lines_of(const std::vector<int>& v) {
-    std::string r;
-    for (int id : v) r += std::to_string(id) + "\n";
-    return r;
-}
-bool only_blanks(const std::string& s) { return s.find_first_not_of(" \n") == std::string::npos; }
-
-// The text between two marks (both must be there, in this order).
-std::string between(const std::string& text, const std::string& from, const std::string& to) {
-    const std::size_t a = text.find(from);
-    if (a == std::string::npos) return "<" + from + " missing>";
-    const std::size_t b = text.find(to, a + from.size());
-    if (b == std::string::npos) return "<" + to + " missing>";
-    return text.substr(a + from.size(), b - a - from.size());
-}
-
-// Everything after the mark.
-std::string after(const std::string& text, const std::string& from) {
-    const std::size_t a = text.find(from);
-    if (a == std::string::npos) return "<" + from + " missing>";
-    return text.substr(a + from.size());
-}
-
-// Narration paragraphs in plain white: text, the key wait, the line end;
-// no colour changes in between.
-bool plain_paragraphs(const std::string& chunk, int n) {
-    return count_of(chunk, "{key}\n") == n && count_of(chunk, "{") == n &&
-           chunk.ends_with("{key}\n") && !chunk.starts_with("{key}");
-}
 
 enum class Clock { Critical, Plain };
 

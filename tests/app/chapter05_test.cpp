@@ -12,10 +12,9 @@
 #include "hero/items.h"
 #include "save/save_files.h"
 #include "support/game_test.h"
+#include "support/story_checks.h"
 
 namespace {
-
-const std::string dashes(80, '-');
 
 // The dice of every battle here come from one clock second whose first
 // generator value v has v % 14 == 5: every critical roll random(1, 15) =
@@ -26,67 +25,10 @@ const std::string dashes(80, '-');
 // Dinokhrest (110 HP): the critical blow leaves 20, it strikes back for
 // random(7, 11) = 7 + v % 4, and its finishing blow ends the battle.
 // One zone answer per battle.
-int hobgoblin_loss(int v) { return (1 + v % 9) + (1 + v % 4); }
-int dinokhrest_loss(int v) { return 7 + v % 4; }
 // Chapter 3: hobgoblin, dinokhrest, hobgoblin, hobgoblin.
 int dining_hall_loss(int v) { return 3 * hobgoblin_loss(v) + dinokhrest_loss(v); }
 // Chapter 5: hobgoblin, dinokhrest, dinokhrest, hobgoblin.
 int lit_room_loss(int v) { return 2 * hobgoblin_loss(v) + 2 * dinokhrest_loss(v); }
-
-std::vector<int> ids(const Backpack& b) {
-    std::vector<int> r;
-    for (const inventar& s : b.slots) r.push_back(s.id);
-    return r;
-}
-std::vector<int> ids(const Equipment& e) {
-    std::vector<int> r;
-    for (const eqipment& s : e.slots) r.push_back(s.id);
-    return r;
-}
-std::string lines_of(const std::vector<int>& v) {
-    std::string r;
-    for (int id : v) r += std::to_string(id) + "\n";
-    return r;
-}
-bool only_blanks(const std::string& s) { return s.find_first_not_of(" \n") == std::string::npos; }
-
-std::string after(const std::string& text, const std::string& from) {
-    const std::size_t a = text.find(from);
-    if (a == std::string::npos) return "<" + from + " missing>";
-    return text.substr(a + from.size());
-}
-std::string before(const std::string& text, const std::string& to) {
-    const std::size_t b = text.find(to);
-    if (b == std::string::npos) return "<" + to + " missing>";
-    return text.substr(0, b);
-}
-
-// Narration paragraphs in plain white: text, the key wait, the line end.
-bool plain_paragraphs(const std::string& chunk, int n) {
-    return count_of(chunk, "{key}\n") == n && count_of(chunk, "{") == n &&
-           chunk.ends_with("{key}\n") && !chunk.starts_with("{key}");
-}
-
-// The battle banners in the order they were shown.
-std::vector<std::string> banners(const std::string& text) {
-    const std::vector<std::string> known = {"БИТВА С ХОБГОБЛИНОМ", "БИТВА С ДИНОХРЕСТОМ",
-                                            "ГЕНОЦИД БУХАЛТОВ"};
-    std::vector<std::string> found;
-    for (std::size_t pos = 0;;) {
-        std::size_t best = std::string::npos;
-        std::string which;
-        for (const std::string& b : known) {
-            const std::size_t p = text.find(b, pos);
-            if (p < best) {
-                best = p;
-                which = b;
-            }
-        }
-        if (best == std::string::npos) return found;
-        found.push_back(which);
-        pos = best + which.size();
-    }
-}
 
 const std::string hob = "БИТВА С ХОБГОБЛИНОМ";
 const std::string dino = "БИТВА С ДИНОХРЕСТОМ";

@@ -1,0 +1,67 @@
+#include "support/story_checks.h"
+
+#include "support/game_test.h"
+
+std::vector<int> ids(const Backpack& b) {
+    std::vector<int> r;
+    for (const inventar& s : b.slots) r.push_back(s.id);
+    return r;
+}
+
+std::vector<int> ids(const Equipment& e) {
+    std::vector<int> r;
+    for (const eqipment& s : e.slots) r.push_back(s.id);
+    return r;
+}
+
+std::string lines_of(const std::vector<int>& v) {
+    std::string r;
+    for (int id : v) r += std::to_string(id) + "\n";
+    return r;
+}
+
+bool only_blanks(const std::string& s) { return s.find_first_not_of(" \n") == std::string::npos; }
+
+std::string between(const std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t a = text.find(from);
+    if (a == std::string::npos) return "<" + from + " missing>";
+    const std::size_t b = text.find(to, a + from.size());
+    if (b == std::string::npos) return "<" + to + " missing>";
+    return text.substr(a + from.size(), b - a - from.size());
+}
+
+std::string after(const std::string& text, const std::string& from) {
+    const std::size_t a = text.find(from);
+    if (a == std::string::npos) return "<" + from + " missing>";
+    return text.substr(a + from.size());
+}
+
+std::string before(const std::string& text, const std::string& to) {
+    const std::size_t b = text.find(to);
+    if (b == std::string::npos) return "<" + to + " missing>";
+    return text.substr(0, b);
+}
+
+bool plain_paragraphs(const std::string& chunk, int n) {
+    return count_of(chunk, "{key}\n") == n && count_of(chunk, "{") == n && chunk.ends_with("{key}\n") &&
+           !chunk.starts_with("{key}");
+}
+
+std::vector<std::string> banners(const std::string& text) {
+    const std::vector<std::string> known = {"БИТВА С ХОБГОБЛИНОМ", "БИТВА С ДИНОХРЕСТОМ", "ГЕНОЦИД БУХАЛТОВ"};
+    std::vector<std::string> found;
+    for (std::size_t pos = 0;;) {
+        std::size_t best = std::string::npos;
+        std::string which;
+        for (const std::string& b : known) {
+            const std::size_t p = text.find(b, pos);
+            if (p < best) {
+                best = p;
+                which = b;
+            }
+        }
+        if (best == std::string::npos) return found;
+        found.push_back(which);
+        pos = best + which.size();
+    }
+}
