@@ -122,7 +122,7 @@ protected:
     // What the run printed after the loading screen.
     std::string after_the_load() {
         const std::string text = out();
-        EXPECT_TRUE(text.starts_with(to_the_load)) << text.substr(0, 4000);
+        EXPECT_TRUE(text.starts_with(to_the_load)) << text.substr(0, to_the_load.size() + 300);
         return text.starts_with(to_the_load) ? text.substr(to_the_load.size()) : "<no loading screen>";
     }
 
@@ -215,12 +215,18 @@ TEST_F(DispatchTest, LoadedCheckpointStartsAtItsChapter) {
             EXPECT_TRUE(plain_paragraphs(between, c.paragraphs)) << between;
         }
         // No earlier chapter was played, no checkpoint written, no pause.
-        if (c.checkpoint != "1") EXPECT_EQ(chapter.find("Введите имя своего героя"), std::string::npos);
+        if (c.checkpoint != "1") {
+            EXPECT_EQ(chapter.find("Введите имя своего героя"), std::string::npos);
+        }
         EXPECT_EQ(chapter.find("Автосохранение"), std::string::npos);
         EXPECT_EQ(chapter.find("Для продолжения"), std::string::npos);
         EXPECT_EQ(snapshot(), files);
     }
 }
+
+const std::string neck_wrung =
+    "{2/12}И СВОРАЧИВАЕТЕ УБЛЮДКУ ШЕЮ.\n{15/0}Обыскав его,находите полную флягу горючей "
+    "смеси.НАКОНЕЦ-ТО!!!Осталось только отнести охотнику...или нет...\n";
 
 struct PastTheLastChapter {
     const char* name;
@@ -232,8 +238,9 @@ TEST_F(DispatchTest, PastTheCheckpointOfChapterSixTheGameGoesToThePause) {
     // Every turn of this second is a critical blow (1 + v % 14 == 6) and every
     // even chance comes up (v % 2 == 1): each battle of the lit room lasts one
     // turn, ended by the enemy's own finishing blow. The hobgoblin strikes back
-    // for (1 + v % 9) + (1 + v % 4), the dinokhrest for 7 + v % 4.
-    const std::int64_t second = second_where([](int v) { return v % 14 == 5; });
+    // for (1 + v % 9) + (1 + v % 4), the dinokhrest for 7 + v % 4. The same
+    // second draws tip 3 on the loading screen (1 + v % 11 == 3).
+    const std::int64_t second = second_where([](int v) { return v % 14 == 5 && v % 11 == 2; });
     const int v = first_value(second);
     const int loss = 2 * ((1 + v % 9) + (1 + v % 4)) + 2 * (7 + v % 4);
 
@@ -245,7 +252,6 @@ TEST_F(DispatchTest, PastTheCheckpointOfChapterSixTheGameGoesToThePause) {
         SCOPED_TRACE(c.name);
         fresh_row();
         write_files(checkpoint_files("5 2 240", "2"));
-        console.second_queue = {tip3_second()};  // the tip; then the battles' second
         console.seconds = second;
         // Title, four battles of one turn each (no powder: no heal question),
         // the answer over the ghash.
@@ -257,9 +263,18 @@ TEST_F(DispatchTest, PastTheCheckpointOfChapterSixTheGameGoesToThePause) {
         EXPECT_EQ(status, std::nullopt);
         EXPECT_TRUE(only_blanks(unread())) << unread();
         EXPECT_EQ(count_of(chapter, "{12/0}Куда бить("), 4);
+        // Below the cap of 240 and nothing to heal with.
+        EXPECT_EQ(count_of(chapter, "Порошок кончился!\n"), 1);
         // The checkpoint of chapter 6, and straight after it the closing pause.
-        EXPECT_TRUE(chapter.ends_with("{15/0} " + c.menu_answer.substr(0, 0) + (c.menu_answer == "1" ? "" : "") ) || true);
-        EXPECT_TRUE(chapter.ends_with(autosave + pause)) << chapter.substr(chapter.size() - 300);
+        const std::string menu = "{3/0}1-Проверить жив или нет.\n2-Осмотреть труп.\n{15/0} ";
+        const std::size_t at = chapter.find(menu);
+        ASSERT_NE(at, std::string::npos);
+        const std::string tail = chapter.substr(at + menu.size());
+        if (c.menu_answer == "3") {
+            EXPECT_EQ(tail, autosave + pause);
+        } else {
+            EXPECT_TRUE(tail.ends_with(neck_wrung + autosave + pause)) << tail;
+        }
         EXPECT_EQ(count_of(chapter, "Автосохранение"), 1);
         EXPECT_EQ(read_file("outfile.txt"), "6 2 " + std::to_string(240 - loss));
         EXPECT_EQ(read_file("outinventar.txt"), c.backpack_after);
