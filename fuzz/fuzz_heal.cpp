@@ -1,0 +1,101 @@
+// The heal offer driven by arbitrary keyboard input.
+//
+// Input layout (missing bytes read as zero):
+//   byte 0        the hero class, modulo 6 (the tramp, the four classes and
+//                 one class the game does not know)
+//   bytes 1-4     the hero's HP, a little-endian 32-bit value (any at all)
+//   bytes 5-19    the three extra-inventory slots, each an item id (one
+//                 signed byte, so 1 is the powder) and a count (little-endian
+//                 32-bit, any at all)
+//   the rest      what the player types
+//
+// The offer reads a key for every unit of powder it spends, so it ends when
+// the typed input does (as ScriptedExit) at the latest.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "hero/heal.h"
+#include "hero/hero.h"
+#include "hero/items.h"
+#include "harness.h"
+#include "support/scripted_platform.h"
+
+
+namespace {
+
+class Header {
+public:
+    Header(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : (pos_++, 0); }
+    std::uint32_t u32() {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(byte()) << (8 * i);
+        return v;
+    }
+    const char* rest() const {
+        return reinterpret_cast<const char*>(data_) + (pos_ < size_ ? pos_ : size_);
+    }
+    std::size_t rest_size() const { return pos_ < size_ ? size_ - pos_ : 0; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+[[noreturn]] void fail(const char* what, long long a, long long b) {
+    std::fprintf(stderr, "fuzz_heal: %s (%lld, %lld)\n", what, a, b);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    harness_init();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Header header(data, size);
+    Hero hero;
+    hero.hero_class = header.byte() % 6;
+    const auto hp = static_cast<std::int32_t>(header.u32());
+    ExtraInventory extra;
+    for (dop_inventar& slot : extra.slots) {
+        slot.id = static_cast<std::int8_t>(header.byte());
+        slot.count = static_cast<std::int32_t>(header.u32());
+    }
+    const ExtraInventory before = extra;
+    const std::int32_t cap = heal_cap(hero.hero_class);
+
+    harness_begin(header.rest(), header.rest_size());
+
+    bool returned = false;
+    std::int32_t healed = 0;
+    try {
+        healed = extra->hill(hero, hp);
+        returned = true;
+    } catch (const ScriptedExit& exit) {
+        if (exit.status != 0) fail("the heal offer ended the game with a failure status", exit.status, 0);
+    }
+
+    if (returned) {
+        // A hero at or over the cap is left alone; below it the powder only
+        // ever adds HP, and never beyond the cap.
+        if (hp >= cap && healed != hp) fail("a hero who needs no powder changed HP", hp, healed);
+        if (hp < cap && (healed < hp || healed > cap)) fail("healed outside [HP, cap]", hp, healed);
+    }
+    // Powder is spent, never gained; a slot keeps its item or is emptied.
+    for (int i = 0; i < dop_inventar_slots; ++i) {
+        const dop_inventar& was = before.slots[i];
+        const dop_inventar& now = extra.slots[i];
+        if (now.count > was.count) fail("an extra-inventory count grew", was.count, now.count);
+        if (now.id != was.id && now.id != 0) fail("a slot got another item", was.id, now.id);
+    }
+
+    harness_end();
+    return 0;
+}
