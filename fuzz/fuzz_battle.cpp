@@ -28,30 +28,7 @@
 #include "harness.h"
 #include "support/scripted_platform.h"
 
-
 namespace {
-
-// Reads the fixed header; past the end of the input every byte is zero.
-class Header {
-public:
-    Header(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : (pos_++, 0); }
-    std::uint32_t u32() {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(byte()) << (8 * i);
-        return v;
-    }
-    // The typed input after the header.
-    const char* rest() const {
-        return reinterpret_cast<const char*>(data_) + (pos_ < size_ ? pos_ : size_);
-    }
-    std::size_t rest_size() const { return pos_ < size_ ? size_ - pos_ : 0; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-};
 
 // Every enemy kind the battle table knows.
 constexpr int enemy_kinds[] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};

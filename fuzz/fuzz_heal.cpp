@@ -23,28 +23,7 @@
 #include "harness.h"
 #include "support/scripted_platform.h"
 
-
 namespace {
-
-class Header {
-public:
-    Header(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : (pos_++, 0); }
-    std::uint32_t u32() {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(byte()) << (8 * i);
-        return v;
-    }
-    const char* rest() const {
-        return reinterpret_cast<const char*>(data_) + (pos_ < size_ ? pos_ : size_);
-    }
-    std::size_t rest_size() const { return pos_ < size_ ? size_ - pos_ : 0; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-};
 
 [[noreturn]] void fail(const char* what, long long a, long long b) {
     std::fprintf(stderr, "fuzz_heal: %s (%lld, %lld)\n", what, a, b);
