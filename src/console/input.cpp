@@ -12,6 +12,15 @@ bool is_blank(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// While a reader waits, the player sees what he types.
+class TypedLine {
+public:
+    TypedLine() { platform().reading_line(true); }
+    ~TypedLine() { platform().reading_line(false); }
+    TypedLine(const TypedLine&) = delete;
+    TypedLine& operator=(const TypedLine&) = delete;
+};
+
 // Skips blanks and line ends; ends the game when the input is closed.
 void skip_blanks() {
     std::cout.flush();
@@ -31,6 +40,7 @@ void input_ended() {
 }
 
 std::string read_char() {
+    const TypedLine typing;
     skip_blanks();
     std::string ch(1, static_cast<char>(std::cin.get()));
     const std::size_t len = char_length(static_cast<unsigned char>(ch[0]));
@@ -43,6 +53,7 @@ std::string read_char() {
 }
 
 std::string read_word() {
+    const TypedLine typing;
     skip_blanks();
     std::string word;
     for (;;) {
@@ -54,6 +65,7 @@ std::string read_word() {
 }
 
 std::optional<int> read_number() {
+    const TypedLine typing;
     skip_blanks();
     bool negative = false;
     int c = std::cin.peek();
@@ -78,6 +90,7 @@ std::optional<int> read_number() {
 }
 
 void discard_line() {
+    const TypedLine typing;
     for (;;) {
         const int c = std::cin.get();
         if (c == std::char_traits<char>::eof() || c == '\n') return;

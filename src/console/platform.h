@@ -13,6 +13,9 @@ public:
     virtual void set_attribute(int attribute) = 0;
     // One key press, unechoed, without Enter; discarded.
     virtual void wait_key() = 0;
+    // A reader starts (true) or stops (false) waiting for a typed line;
+    // a backend may echo typing only meanwhile.
+    virtual void reading_line(bool /*active*/) {}
     // Clears the whole window and homes the cursor.
     virtual void clear_screen() = 0;
     // The closing "press any key" pause.

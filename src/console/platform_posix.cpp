@@ -23,7 +23,7 @@ struct TerminalState {
     int tty = -1;               // controlling terminal for key waits
     bool saved = false;
     struct termios original {};
-    volatile sig_atomic_t raw = 0;  // the terminal is in key-wait mode
+    volatile sig_atomic_t changed = 0;  // the terminal is not in its own mode
 };
 
 TerminalState term;
@@ -39,9 +39,9 @@ void write_all(int fd, const char* s, size_t n) {
 
 // Only async-signal-safe calls: this also runs from the signal handlers.
 void restore_terminal() {
-    if (term.raw && term.saved) {
+    if (term.changed && term.saved) {
         ::tcsetattr(term.tty, TCSANOW, &term.original);
-        term.raw = 0;
+        term.changed = 0;
     }
     if (term.coloured) {
         static const char reset[] = "\x1b[0m";
@@ -75,6 +75,9 @@ public:
         term.tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
         if (term.tty >= 0 && ::tcgetattr(term.tty, &term.original) == 0) term.saved = true;
         std::atexit(at_exit);
+        // Keys pressed while the story is being printed are not echoed into
+        // it; the terminal echoes only while the player types an answer.
+        set_quiet();
         struct sigaction sa {};
         sa.sa_handler = on_signal;
         sigemptyset(&sa.sa_mask);
@@ -98,14 +101,23 @@ public:
         raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
-        term.raw = 1;
+        term.changed = 1;
         ::tcsetattr(term.tty, TCSANOW, &raw);
         unsigned char first = 0;
         const ssize_t got = ::read(term.tty, &first, 1);
         if (got == 1) swallow_rest_of_key(first);
-        ::tcsetattr(term.tty, TCSANOW, &term.original);
-        term.raw = 0;
+        set_quiet();
         if (got != 1) exit_process(0);  // the terminal has gone away
+    }
+
+    void reading_line(bool active) override {
+        if (!term.saved) return;
+        if (active) {
+            ::tcsetattr(term.tty, TCSANOW, &term.original);
+            term.changed = 0;
+        } else {
+            set_quiet();
+        }
     }
 
     void clear_screen() override {
@@ -137,6 +149,15 @@ public:
     }
 
 private:
+    // The terminal's own line mode without the echo.
+    void set_quiet() {
+        if (!term.saved) return;
+        struct termios quiet = term.original;
+        quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+        term.changed = 1;
+        ::tcsetattr(term.tty, TCSANOW, &quiet);
+    }
+
     // The bytes that belong to the same key: the rest of an escape sequence
     // (arrows, function keys) or of a UTF-8 character.
     void swallow_rest_of_key(unsigned char first) {

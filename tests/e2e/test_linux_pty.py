@@ -138,6 +138,17 @@ class TitleScreenTest(PtyTestCase):
         self.assertEqual(game.output()[start:], NEW_GAME_BYTES + b"n" + CRLF + LOAD_BYTES)
         self.assertTrue(game.running())
 
+    def test_keys_pressed_while_printing_are_not_echoed_but_answers_are(self):
+        game = self.start()
+        game.wait_for(b"\t       ###")  # the logo has begun
+        # A key pressed during the logo is not written into it, and it is the
+        # key the title waits for, so the question follows without another.
+        game.send(b"q")
+        end = game.wait_for(NEW_GAME_BYTES)
+        self.assertNotIn(b"q", game.output()[:end])
+        game.send(b"y\n")
+        game.wait_for(b"y" + CRLF, end)
+
     def test_cyrillic_letter_at_question_is_one_wrong_answer(self):
         game = self.start()
         start = self.through_title(game)
