@@ -13,26 +13,12 @@
 #include "hero/items.h"
 #include "save/save_files.h"
 #include "support/game_test.h"
+#include "support/story_checks.h"
 
 namespace {
 
 class Chapter01Test : public GameTest {
 protected:
-    // Each row of a table plays in a working directory of its own, on a
-    // console with nothing pressed, typed or printed yet.
-    void fresh_row() {
-        if (base_.empty()) base_ = std::filesystem::current_path();
-        const std::filesystem::path dir = base_ / ("row" + std::to_string(++rows_));
-        std::filesystem::create_directory(dir);
-        std::filesystem::current_path(dir);
-        unread();
-        clear_out();
-        console.keys = 0;
-        console.sleeps.clear();
-        console.second_queue.clear();
-        console.seconds = 1000;
-        dead_count = 0;
-    }
 
     // A second whose dice make every turn of the hopeless fight cost
     // random(10, 20) = 10 + value % 10 = `damage` points of its pool of 50.
@@ -40,22 +26,12 @@ protected:
         console.seconds = second_where([damage](int v) { return 10 + v % 10 == damage; });
     }
 
-private:
-    std::filesystem::path base_;
-    int rows_ = 0;
 };
-
-std::string ids_lines(const std::vector<int>& ids) {
-    std::string s;
-    for (int id : ids) s += std::to_string(id) + "\n";
-    return s;
-}
 
 std::string extra_lines(int powder) {
     return powder > 0 ? "1 " + std::to_string(powder) + "\n0 0\n0 0\n" : "0 0\n0 0\n0 0\n";
 }
 
-const std::string dashes(80, '-');
 
 struct Route {
     const char* name;
@@ -184,7 +160,7 @@ const std::vector<Route>& routes() {
 TEST_F(Chapter01Test, EveryRoadThroughTheChapter) {
     for (const Route& route : routes()) {
         SCOPED_TRACE(route.name);
-        fresh_row();
+        next_row();
         GameState state;
         for (int i = 0; i < 4; ++i) state.equipment.slots[i].id = route.start_equipment[i];
         if (route.start_powder > 0) state.extra.slots[0] = {1, 0, route.start_powder};
@@ -220,9 +196,9 @@ TEST_F(Chapter01Test, EveryRoadThroughTheChapter) {
                                                     std::to_string(route.hp));
             EXPECT_EQ(read_file("Name_hero.txt"), state.hero.name);
             EXPECT_EQ(read_file("outinventar.txt"),
-                      ids_lines({route.backpack.begin(), route.backpack.end()}));
+                      lines_of({route.backpack.begin(), route.backpack.end()}));
             EXPECT_EQ(read_file("outeqipment.txt"),
-                      ids_lines({route.equipment.begin(), route.equipment.end()}));
+                      lines_of({route.equipment.begin(), route.equipment.end()}));
             EXPECT_EQ(read_file("outdop_inv.txt"), extra_lines(route.powder));
             // The checkpoint is the very last thing of the chapter.
             const std::string tail = "{14/0}Автосохранение...\n{key}{15/0}";
@@ -293,7 +269,7 @@ const std::vector<ReadingAnswer> reading_answers = {
 TEST_F(Chapter01Test, ReadingModeAnswer) {
     for (const ReadingAnswer& c : reading_answers) {
         SCOPED_TRACE(c.name);
-        fresh_row();
+        next_row();
         // The rogue: no hopeless fight, so the next read is the guard's offer.
         type("Иван\n1\n" + c.answer + "\nn\n");
         GameState state;

@@ -15,24 +15,14 @@
 #include "hero/items.h"
 #include "save/save_files.h"
 #include "support/game_test.h"
+#include "support/story_checks.h"
 
 namespace {
 
 class Chapter02Test : public GameTest {
 protected:
-    // Each row of a table plays in a working directory of its own, on a
-    // console with nothing pressed, typed or printed yet.
     void fresh_row() {
-        if (base_.empty()) base_ = std::filesystem::current_path();
-        const std::filesystem::path dir = base_ / ("row" + std::to_string(++rows_));
-        std::filesystem::create_directory(dir);
-        std::filesystem::current_path(dir);
-        unread();
-        clear_out();
-        console.keys = 0;
-        console.sleeps.clear();
-        console.second_queue.clear();
-        dead_count = 0;
+        next_row();
         quick_battles();
     }
 
@@ -85,16 +75,8 @@ protected:
     }
 
 private:
-    std::filesystem::path base_;
-    int rows_ = 0;
     int value_ = 0;
 };
-
-std::string ids_lines(const std::vector<int>& ids) {
-    std::string s;
-    for (int id : ids) s += std::to_string(id) + "\n";
-    return s;
-}
 
 std::string times(int n, const std::string& s) {
     std::string r;
@@ -102,7 +84,6 @@ std::string times(int n, const std::string& s) {
     return r;
 }
 
-const std::string dashes(80, '-');
 const std::string autosave = "{14/0}Автосохранение...\n{key}{15/0}";
 const std::string stone_death = "В бою Вы смертельно ранили самого себя…Попробуй снова.\n{15/0}";
 const std::string game_over =
@@ -501,12 +482,12 @@ TEST_F(Chapter02Test, EveryRoadThroughTheChapter) {
                       "3 " + std::to_string(route.hero_class) + " " + std::to_string(hp));
             EXPECT_EQ(read_file("Name_hero.txt"), "Иван");
             EXPECT_EQ(read_file("outinventar.txt"),
-                      ids_lines({route.backpack.begin(), route.backpack.end()}));
+                      lines_of({route.backpack.begin(), route.backpack.end()}));
             const int weapon = route.hero_class == Rogue ? Dagger
                                : route.hero_class == Swordsman || route.hero_class == Fishman
                                    ? Sword
                                    : 0;
-            EXPECT_EQ(read_file("outeqipment.txt"), ids_lines({weapon, 0, 0, 0}));
+            EXPECT_EQ(read_file("outeqipment.txt"), lines_of({weapon, 0, 0, 0}));
             EXPECT_EQ(read_file("outdop_inv.txt"),
                       route.powder > 0 ? "1 " + std::to_string(route.powder) + "\n0 0\n0 0\n"
                                        : "0 0\n0 0\n0 0\n");

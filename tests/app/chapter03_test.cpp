@@ -28,16 +28,6 @@ int dining_hall_loss(int v) { return 3 * hobgoblin_loss(v) + dinokhrest_loss(v);
 
 class Chapter03Test : public GameTest {
 protected:
-    // Each route starts from a clean console and an empty working directory.
-    void fresh() {
-        unread();
-        clear_out();
-        console.keys = 0;
-        console.second_queue.clear();
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
-            std::filesystem::remove_all(entry.path());
-    }
-
     GameState start(std::int32_t hero_class, std::int32_t hp, std::int32_t powder) {
         GameState state;
         state.hero.name = "Ратибор";
@@ -119,7 +109,7 @@ TEST_F(Chapter03Test, RoutesThroughTheDiningHall) {
 
     for (const Route& route : routes) {
         SCOPED_TRACE(route.name);
-        fresh();
+        next_row();
         console.seconds = second;
         dead_count = 3;
         GameState state = start(Swordsman, route.hp, route.powder);

@@ -60,17 +60,7 @@ const std::string removed = "Предмет удалён!\n\n";
 const std::string autosave = "{14/0}Автосохранение...\n{key}{15/0}";
 const std::string bukhalt_dies = "Нивинную душу отправили в Ад!";
 
-class Chapter04Test : public GameTest {
-protected:
-    void fresh() {
-        unread();
-        clear_out();
-        console.keys = 0;
-        console.second_queue.clear();
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
-            std::filesystem::remove_all(entry.path());
-    }
-};
+class Chapter04Test : public GameTest {};
 
 TEST_F(Chapter04Test, RoutesThroughTheArchive) {
     // Every bukhalt (kind 6, 40 HP) takes 100 from any zone, or 90 from a
@@ -139,7 +129,7 @@ TEST_F(Chapter04Test, RoutesThroughTheArchive) {
 
     for (const Route& route : routes) {
         SCOPED_TRACE(route.name);
-        fresh();
+        next_row();
         console.seconds = route.clock == Clock::Critical ? critical : plain_second;
         dead_count = 3;
         GameState state;

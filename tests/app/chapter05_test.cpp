@@ -38,17 +38,7 @@ const std::string neck_wrung =
     "смеси.НАКОНЕЦ-ТО!!!Осталось только отнести охотнику...или нет...\n";
 const std::string autosave = "{14/0}Автосохранение...\n{key}{15/0}";
 
-class Chapter05Test : public GameTest {
-protected:
-    void fresh() {
-        unread();
-        clear_out();
-        console.keys = 0;
-        console.second_queue.clear();
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
-            std::filesystem::remove_all(entry.path());
-    }
-};
+class Chapter05Test : public GameTest {};
 
 struct Route {
     const char* name;
@@ -87,7 +77,7 @@ TEST_F(Chapter05Test, RoutesThroughTheLitRoom) {
 
     for (const Route& route : routes) {
         SCOPED_TRACE(route.name);
-        fresh();
+        next_row();
         console.seconds = second;
         dead_count = 3;
         GameState state;
@@ -210,7 +200,7 @@ TEST_F(LoadChapter3To5Test, ReplaysTheChapterWithTheSavedHeroAndContainers) {
 
     for (const Replay& r : replays) {
         SCOPED_TRACE(r.name);
-        fresh();
+        next_row();
         console.seconds = second;
         write_file("outfile.txt", r.outfile);
         write_file("Name_hero.txt", "Ратибор");

@@ -37,7 +37,6 @@ const std::string hobgoblin_first_turn =
 const std::string chapter1_opening =
     "{cls}\n{14/0}\t\t\t <Первый этап:Начало пути...>\n{15/0}Введите имя своего героя:";
 
-using Files = std::map<std::string, std::string>;
 
 Files checkpoint_files(const std::string& checkpoint, const std::string& deaths,
                        const std::string& backpack = "20\n21\n3\n22\n0\n0\n",
@@ -52,27 +51,8 @@ Files checkpoint_files(const std::string& checkpoint, const std::string& deaths,
 class DispatchTest : public GameTest {
 protected:
     void fresh_row() {
-        if (base_.empty()) base_ = std::filesystem::current_path();
-        const std::filesystem::path dir = base_ / ("row" + std::to_string(++rows_));
-        std::filesystem::create_directory(dir);
-        std::filesystem::current_path(dir);
-        unread();
-        clear_out();
-        console.keys = 0;
-        console.second_queue.clear();
+        next_row();
         console.seconds = tip3_second();
-        dead_count = 0;  // as in a process of its own
-    }
-
-    static void write_files(const Files& files) {
-        for (const auto& [name, content] : files) write_file(name, content);
-    }
-
-    static Files snapshot() {
-        Files files;
-        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
-            if (e.is_regular_file()) files[e.path().filename().string()] = read_file(e.path().string());
-        return files;
     }
 
     // The loading tip is drawn with 1 + v % 11.
@@ -87,9 +67,6 @@ protected:
         return text.starts_with(to_the_load) ? text.substr(to_the_load.size()) : "<no loading screen>";
     }
 
-private:
-    std::filesystem::path base_;
-    int rows_ = 0;
 };
 
 // Narration paragraphs in plain white, n of them: each its text, the key

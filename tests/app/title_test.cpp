@@ -56,7 +56,6 @@ struct SaveSet {
 const SaveSet old_game = {"9 2 100", "Ратибор", "20\n21\n3\n0\n0\n0\n", "1\n0\n0\n0\n",
                           "1 5\n0 0\n0 0\n", "1", "3"};
 
-using Files = std::map<std::string, std::string>;
 
 Files files_of(const SaveSet& s) {
     return {{"outfile.txt", s.checkpoint},     {"Name_hero.txt", s.name},
@@ -67,40 +66,12 @@ Files files_of(const SaveSet& s) {
 
 class TitleTest : public GameTest {
 protected:
-    // Each row of a table plays in a working directory of its own.
-    void fresh_row() {
-        if (base_.empty()) base_ = std::filesystem::current_path();
-        const std::filesystem::path dir = base_ / ("row" + std::to_string(++rows_));
-        std::filesystem::create_directory(dir);
-        std::filesystem::current_path(dir);
-        unread();
-        clear_out();
-        console.keys = 0;
-        console.second_queue.clear();
-        console.seconds = 1000;
-        dead_count = 0;
-    }
-
-    static void write_files(const Files& files) {
-        for (const auto& [name, content] : files) write_file(name, content);
-    }
-
-    // Every file of the working directory with its content.
-    static Files snapshot() {
-        Files files;
-        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
-            if (e.is_regular_file()) files[e.path().filename().string()] = read_file(e.path().string());
-        return files;
-    }
 
     // A clock second whose first value v draws tip n: 1 + v % 11 == n.
     static std::int64_t second_for_tip(int n) {
         return second_where([n](int v) { return 1 + v % 11 == n; });
     }
 
-private:
-    std::filesystem::path base_;
-    int rows_ = 0;
 };
 
 using TitleLoadTest = TitleTest;
@@ -148,7 +119,7 @@ TEST_F(TitleTest, AnswersToTheTwoQuestions) {
 
     for (const TitleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        fresh_row();
+        next_row();
         if (c.old_files) write_files(files_of(old_game));
         Files expected = c.old_files ? files_of(old_game) : Files{};
         if (c.new_game) {
@@ -225,7 +196,7 @@ TEST_F(TitleTest, EndOfInputAtAQuestionEndsTheGameAndWritesNothing) {
         SCOPED_TRACE(c.name);
         for (bool old_files : {false, true}) {
             SCOPED_TRACE(old_files ? "over an earlier game" : "in an empty directory");
-            fresh_row();
+            next_row();
             if (old_files) write_files(files_of(old_game));
             GameState state;
             type(c.input);
@@ -276,7 +247,7 @@ TEST_F(TitleLoadTest, LoadGameRestoresTheSavedGame) {
 
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.name);
-        fresh_row();
+        next_row();
         write_files(files_of(c.files));
         console.seconds = second_for_tip(1);
         GameState state;
@@ -311,7 +282,7 @@ TEST_F(TitleLoadTest, LoadGameRestoresTheSavedGame) {
 TEST_F(TitleLoadTest, EveryOneOfTheElevenTipsCanBeShown) {
     for (int n = 1; n <= 11; ++n) {
         SCOPED_TRACE("tip " + std::to_string(n));
-        fresh_row();
+        next_row();
         write_files(files_of(old_game));
         const std::int64_t second = second_for_tip(n);
         ASSERT_EQ(1 + first_value(second) % 11, n);

@@ -46,6 +46,27 @@ void GameTest::drop_input() {
     std::cin.clear();
 }
 
+void GameTest::next_row() {
+    const std::filesystem::path row = dir_ / ("row" + std::to_string(++rows_));
+    std::filesystem::create_directory(row);
+    std::filesystem::current_path(row);
+    drop_input();
+    clear_out();
+    console = ScriptedPlatform();
+    dead_count = 0;
+}
+
+Files GameTest::snapshot() {
+    Files files;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+        if (e.is_regular_file()) files[e.path().filename().string()] = read_file(e.path().string());
+    return files;
+}
+
+void GameTest::write_files(const Files& files) {
+    for (const auto& [name, content] : files) write_file(name, content);
+}
+
 std::optional<int> GameTest::run(const std::function<void()>& code) {
     try {
         code();

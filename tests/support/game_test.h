@@ -7,11 +7,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 
 #include "support/scripted_platform.h"
+
+// Files of a working directory: name and content.
+using Files = std::map<std::string, std::string>;
 
 class GameTest : public ::testing::Test {
 protected:
@@ -22,6 +26,15 @@ protected:
     void type(const std::string& keys);
     // Drops whatever is still unread on standard input.
     void drop_input();
+
+    // Starts the next row of a table as a test of its own would start: an
+    // empty working directory, nothing typed or printed, a fresh console
+    // and no deaths counted.
+    void next_row();
+
+    // The files of the working directory, by name, with their contents.
+    static Files snapshot();
+    static void write_files(const Files& files);
 
     // Runs the code; gives the exit status if it ended the process.
     std::optional<int> run(const std::function<void()>& code);
@@ -49,6 +62,7 @@ protected:
 private:
     std::filesystem::path old_cwd_;
     std::filesystem::path dir_;
+    int rows_ = 0;
     std::stringstream in_;
     std::stringstream out_;
     std::streambuf* old_in_ = nullptr;
