@@ -1,11 +1,5 @@
-# Cross build for 32-bit Windows with Debian's MinGW-w64 compilers.
-set(CMAKE_SYSTEM_NAME Windows)
+# 32-bit Windows: textquest-x86.exe.
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(TQ_TRIPLE i686-w64-mingw32)
-find_program(CMAKE_CXX_COMPILER NAMES ${TQ_TRIPLE}-g++-posix ${TQ_TRIPLE}-g++ REQUIRED)
-find_program(CMAKE_RC_COMPILER NAMES ${TQ_TRIPLE}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${TQ_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(TQ_EXE_NAME textquest-x86 CACHE STRING "")
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

@@ -37,11 +37,6 @@ constexpr std::size_t enemy_kind_count = sizeof enemy_kinds / sizeof enemy_kinds
 // How many throws get their own second before the clock stops moving.
 constexpr int moving_clock_throws = 256;
 
-[[noreturn]] void fail(const char* what, long long a, long long b) {
-    std::fprintf(stderr, "fuzz_battle: %s (%lld, %lld)\n", what, a, b);
-    std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

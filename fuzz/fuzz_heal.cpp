@@ -23,15 +23,6 @@
 #include "harness.h"
 #include "support/scripted_platform.h"
 
-namespace {
-
-[[noreturn]] void fail(const char* what, long long a, long long b) {
-    std::fprintf(stderr, "fuzz_heal: %s (%lld, %lld)\n", what, a, b);
-    std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     harness_init();
     return 0;

@@ -129,3 +129,8 @@ void harness_end() {
         std::abort();
     }
 }
+
+void fail(const char* what, long long a, long long b) {
+    std::fprintf(stderr, "check failed: %s (%lld, %lld)\n", what, a, b);
+    std::abort();
+}

@@ -14,6 +14,10 @@ ScriptedPlatform& harness_begin(const char* keys, std::size_t size);
 // Ends the run and puts the streams back.
 void harness_end();
 
+// A check of the game failed: says which, with the two values, and aborts so
+// that libFuzzer keeps the input.
+[[noreturn]] void fail(const char* what, long long a, long long b);
+
 // Reads the fixed header; past the end of the input every byte is zero.
 class Header {
 public:
