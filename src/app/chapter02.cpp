@@ -15,7 +15,6 @@
 #include "console/prompts.h"
 #include "console/tabs.h"
 #include "hero/hero.h"
-#include "hero/hp_math.h"
 #include "hero/items.h"
 #include "save/save_files.h"
 
@@ -279,11 +278,9 @@ void the_hole_ahead(GameState& state, const char* question) {
     paras(state, {"Герой рискнул перепрыгнуть через тьму но...", "Он сорвался!!!"});
     rest();
     Punk();
-    dead_count = hp_add(dead_count, 1);
-    Save_dead(dead_count);
+    count_death();
     fight_with_stone(state.hero);
     newline();
-    std::cout.flush();
     end_process(0);
 }
 

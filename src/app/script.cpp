@@ -7,7 +7,6 @@
 #include "console/paced.h"
 #include "console/platform.h"
 #include "console/prompts.h"
-#include "hero/hp_math.h"
 #include "save/save_files.h"
 
 void para(GameState& state, std::string_view text) { state.hero.text_izm(text); }
@@ -67,9 +66,7 @@ void pack_add(GameState& state, std::int32_t item_id) {
 void pack_remove(GameState& state, std::int32_t item_id) { state.backpack->delete_item_id(item_id); }
 
 void death() {
-    dead_count = hp_add(dead_count, 1);
-    Save_dead(dead_count);
-    std::cout.flush();
+    count_death();
     end_process(0);
 }
 

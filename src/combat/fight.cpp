@@ -91,8 +91,7 @@ int fight(Hero /*hero*/, int kind, int hp, dop_inventar /*extra*/) {
             tabulation7();
             SetColor(DarkRed, Black);
             std::cout << "HP героя:0|Герой мёртв!\n";
-            dead_count = hp_add(dead_count, 1);
-            Save_dead(dead_count);
+            count_death();
             end_process(0);
         }
 

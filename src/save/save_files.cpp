@@ -5,6 +5,7 @@
 
 #include "console/colors.h"
 #include "console/prompts.h"
+#include "hero/hp_math.h"
 #include "save/atomic_file.h"
 #include "save/number_reader.h"
 
@@ -82,6 +83,11 @@ void Save_chapter(std::int32_t chapter, Hero hero, Backpack backpack, Equipment 
 void save_text(std::int32_t reading_mode) { replace_file(setting_file, std::to_string(reading_mode)); }
 
 void Save_dead(std::int32_t count) { replace_file(death_file, std::to_string(count)); }
+
+void count_death() {
+    dead_count = hp_add(dead_count, 1);
+    Save_dead(dead_count);
+}
 
 std::int32_t Load_text() { return nth_number(setting_file, 0); }
 std::int32_t Load_dead() { return nth_number(death_file, 0); }

@@ -18,6 +18,8 @@ void Save_chapter(std::int32_t chapter, Hero hero, Backpack backpack, Equipment 
                   ExtraInventory extra);
 void save_text(std::int32_t reading_mode);
 void Save_dead(std::int32_t count);
+// One more death: raises the counter and writes it.
+void count_death();
 
 // Every number that cannot be read (missing file, too few numbers, text)
 // loads as 0; a number beyond the 32-bit range loads as the nearest end of
