@@ -1,7 +1,6 @@
 // Chapter 2: goblins on the road, the sentries at the cave, the rusty door
 // that only the swordsman meets, the store room and the hole in the floor.
 
-#include <iostream>
 #include <optional>
 
 #include "app/chapters.h"
