@@ -31,10 +31,3 @@ inline std::size_t char_length_at(std::string_view text, std::size_t pos) {
         ++i;
     return i;
 }
-
-// Number of characters in the text.
-inline std::size_t char_count(std::string_view text) {
-    std::size_t n = 0;
-    for (std::size_t pos = 0; pos < text.size(); pos += char_length_at(text, pos)) ++n;
-    return n;
-}
