@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "console/platform.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -161,16 +162,9 @@ private:
     // The bytes that belong to the same key: the rest of an escape sequence
     // (arrows, function keys) or of a UTF-8 character.
     void swallow_rest_of_key(unsigned char first) {
-        int more = 0;
-        if (first == 0x1b) {
-            more = -1;  // as many as arrive together
-        } else if (first >= 0xF0 && first <= 0xF7) {
-            more = 3;
-        } else if (first >= 0xE0 && first <= 0xEF) {
-            more = 2;
-        } else if (first >= 0xC0 && first <= 0xDF) {
-            more = 1;
-        }
+        // An escape sequence: as many bytes as arrive together; otherwise the
+        // rest of a UTF-8 character.
+        int more = first == 0x1b ? -1 : static_cast<int>(char_length(first)) - 1;
         while (more != 0) {
             struct pollfd p {term.tty, POLLIN, 0};
             if (::poll(&p, 1, 30) <= 0) return;
