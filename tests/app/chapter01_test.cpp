@@ -242,8 +242,9 @@ TEST_F(Chapter01Test, TitleSheetWarningAndTheShop) {
     EXPECT_NE(out().find("-Да,нет.Меня ограбили,ничего серьезного.Ты мне поможешь?-с надеждой "
                          "спросил {key}\nИван.\n{key}"),
               std::string::npos);
-    EXPECT_NE(out().find("-Для кого-то наркотик,для кого-то яд,для кого-то средство последнего "
-                         "шанса(+HP)."),
+    // The hunter's saying is a paragraph of its own.
+    EXPECT_NE(out().find("{key}\n-Для кого-то наркотик,для кого-то яд,для кого-то средство последнего "
+                         "шанса(+HP).{key}\n"),
               std::string::npos);
     // The offer stays in cyan to the end of the dashes, answered after them.
     EXPECT_NE(out().find("{3/0}-Догадался,ну не об этом сейчас.Хочешь помогу?..(y/n):{key}\n" +

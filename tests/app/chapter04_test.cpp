@@ -159,6 +159,8 @@ TEST_F(Chapter04Test, RoutesThroughTheArchive) {
             between(text, "НЕКОЕ ПОДОБИЕ АРХИВА\n{15/0}", "Самый седой из них встал из-за стола:{key}\n{key}") +
                 "{key}\n",
             2));
+        // The grey-haired goblin's rising is the second paragraph on its own.
+        EXPECT_NE(text.find("{key}\nСамый седой из них встал из-за стола:{key}\n{key}"), std::string::npos);
         EXPECT_TRUE(plain_paragraphs(
             between(text, "Самый седой из них встал из-за стола:{key}\n{key}", kill_question), 3));
 
