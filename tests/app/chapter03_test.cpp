@@ -29,16 +29,11 @@ int dining_hall_loss(int v) { return 3 * hobgoblin_loss(v) + dinokhrest_loss(v);
 class Chapter03Test : public GameTest {
 protected:
     GameState start(std::int32_t hero_class, std::int32_t hp, std::int32_t powder) {
-        GameState state;
-        state.hero.name = "Ратибор";
-        state.hero.hero_class = hero_class;
-        state.hero.hp = hp;
-        state.hero.reading_mode = true;
+        GameState state = cave_hero(hero_class, hp, powder);
         // What chapters 1 and 2 leave: the empty flask and the rusty keys.
         state.backpack->push_id(0, Empty_Flask);
         state.backpack->push_id(1, Keys);
         state.equipment->push_id(0, Sword);
-        if (powder > 0) state.extra->push_id(0, 1, powder);
         return state;
     }
 };

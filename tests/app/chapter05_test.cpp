@@ -80,14 +80,9 @@ TEST_F(Chapter05Test, RoutesThroughTheLitRoom) {
         next_row();
         console.seconds = second;
         dead_count = 3;
-        GameState state;
-        state.hero.name = "Ратибор";
-        state.hero.hero_class = route.hero_class;
-        state.hero.hp = route.hp;
-        state.hero.reading_mode = true;
+        GameState state = cave_hero(route.hero_class, route.hp, route.powder);
         for (int i = 0; i < 6; ++i) state.backpack.slots[i].id = route.backpack_before[i];
         state.equipment->push_id(0, route.hero_class == Rogue ? Dagger : Sword);
-        if (route.powder > 0) state.extra->push_id(0, 1, route.powder);
         type(route.input);
 
         const std::optional<int> status = run([&] { chapter5(state); });

@@ -13,6 +13,7 @@
 #include "save/save_files.h"
 #include "support/expected_screens.h"
 #include "support/game_test.h"
+#include "support/story_checks.h"
 
 namespace {
 
@@ -75,24 +76,6 @@ protected:
 };
 
 using TitleLoadTest = TitleTest;
-
-std::vector<int> ids(const Backpack& b) {
-    std::vector<int> r;
-    for (const inventar& s : b.slots) r.push_back(s.id);
-    return r;
-}
-std::vector<int> ids(const Equipment& e) {
-    std::vector<int> r;
-    for (const eqipment& s : e.slots) r.push_back(s.id);
-    return r;
-}
-std::vector<std::pair<int, int>> pairs(const ExtraInventory& x) {
-    std::vector<std::pair<int, int>> r;
-    for (const dop_inventar& s : x.slots) r.emplace_back(s.id, s.count);
-    return r;
-}
-
-bool only_blanks(const std::string& s) { return s.find_first_not_of(" \n") == std::string::npos; }
 
 // ---------------------------------------------------------------------------
 // The title and its questions

@@ -151,35 +151,30 @@ class SameGameEverywhere(unittest.TestCase):
         expected = dict(before[0], **{"outfile.txt": b"1", "DeadFile.txt": b"0"})
         self.assertEqual(runs["x64"].files, expected)
 
-    def test_load_of_chapter_16_gives_same_output_and_leaves_files(self):
-        before = []
+    def test_load_outside_the_chapters_goes_to_the_pause_on_every_build(self):
+        # A checkpoint above 15 or of 0 shows the loading screen and its tip,
+        # then goes straight to the pause, leaving every file as it was.
+        checkpoints = {
+            16: dict(hero_class=2, hp=240, name="Ivan", dead=3),
+            0: dict(hero_class=3, hp=250, name="Fish", reading_mode=0, dead=0,
+                    backpack=(0,) * 6, equipment=(1, 0, 0, 0),
+                    extra=((0, 0), (0, 0), (0, 0))),
+        }
+        for chapter, saved in checkpoints.items():
+            with self.subTest(chapter=chapter):
+                before = []
 
-        def prepare(d):
-            write_checkpoint(d, chapter=16, hero_class=2, hp=240, name="Ivan", dead=3)
-            before.append(snapshot(d))
+                def prepare(d, chapter=chapter, saved=saved):
+                    write_checkpoint(d, chapter=chapter, **saved)
+                    before.append(snapshot(d))
 
-        runs = self.play("n\ny\n", prepare)
-        text = self.assert_same_everywhere(runs, tips=1)
-        expected = (title_screen_text() + NEW_GAME_QUESTION + " " + LOAD_QUESTION + " "
-                    + self.load_screen())
-        self.assertEqual(text, expected)
-        self.assertEqual(runs["x64"].files, before[0])
-
-    def test_load_of_chapter_0_goes_to_the_pause_on_every_build(self):
-        before = []
-
-        def prepare(d):
-            write_checkpoint(d, chapter=0, hero_class=3, hp=250, name="Fish", reading_mode=0,
-                             dead=0, backpack=(0,) * 6, equipment=(1, 0, 0, 0),
-                             extra=((0, 0), (0, 0), (0, 0)))
-            before.append(snapshot(d))
-
-        runs = self.play("n\ny\n", prepare)
-        text = self.assert_same_everywhere(runs, tips=1)
-        expected = (title_screen_text() + NEW_GAME_QUESTION + " " + LOAD_QUESTION + " "
-                    + self.load_screen())
-        self.assertEqual(text, expected)
-        self.assertEqual(runs["x86"].files, before[0])
+                runs = self.play("n\ny\n", prepare)
+                text = self.assert_same_everywhere(runs, tips=1)
+                expected = (title_screen_text() + NEW_GAME_QUESTION + " " + LOAD_QUESTION + " "
+                            + self.load_screen())
+                self.assertEqual(text, expected)
+                for build in ("x64", "x86"):
+                    self.assertEqual(runs[build].files, before[0], build)
 
     def test_load_of_chapter_1_then_input_closed_matches_on_every_build(self):
         # Chapter 1 begins with character creation, which reads the input

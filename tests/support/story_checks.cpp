@@ -20,6 +20,12 @@ std::string lines_of(const std::vector<int>& v) {
     return r;
 }
 
+std::vector<std::pair<int, int>> pairs(const ExtraInventory& x) {
+    std::vector<std::pair<int, int>> r;
+    for (const dop_inventar& s : x.slots) r.emplace_back(s.id, s.count);
+    return r;
+}
+
 bool only_blanks(const std::string& s) { return s.find_first_not_of(" \n") == std::string::npos; }
 
 std::string between(const std::string& text, const std::string& from, const std::string& to) {
@@ -45,6 +51,16 @@ std::string before(const std::string& text, const std::string& to) {
 bool plain_paragraphs(const std::string& chunk, int n) {
     return count_of(chunk, "{key}\n") == n && count_of(chunk, "{") == n && chunk.ends_with("{key}\n") &&
            !chunk.starts_with("{key}");
+}
+
+GameState cave_hero(std::int32_t hero_class, std::int32_t hp, std::int32_t powder) {
+    GameState state;
+    state.hero.name = "Ратибор";
+    state.hero.hero_class = hero_class;
+    state.hero.hp = hp;
+    state.hero.reading_mode = true;
+    if (powder > 0) state.extra->push_id(0, 1, powder);
+    return state;
 }
 
 std::vector<std::string> banners(const std::string& text) {

@@ -3,8 +3,10 @@
 // transcript, and what the usual battles cost on a critical second.
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/game_state.h"
 #include "hero/items.h"
 
 inline const std::string dashes(80, '-');
@@ -12,6 +14,8 @@ inline const std::string dashes(80, '-');
 // The item ids of a container, slot by slot.
 std::vector<int> ids(const Backpack& b);
 std::vector<int> ids(const Equipment& e);
+// Item id and count of each extra-inventory slot.
+std::vector<std::pair<int, int>> pairs(const ExtraInventory& x);
 // One id per line, as the container files hold them.
 std::string lines_of(const std::vector<int>& v);
 
@@ -24,6 +28,9 @@ std::string before(const std::string& text, const std::string& to);
 // n narration paragraphs in plain white: text, the key wait, the line end,
 // and no colour change in between.
 bool plain_paragraphs(const std::string& chunk, int n);
+// A fast-reading hero "Ратибор" of the class with the HP, the powder (if
+// any) in the first extra slot, everything else empty.
+GameState cave_hero(std::int32_t hero_class, std::int32_t hp, std::int32_t powder);
 // The banners of the cave's battles in the order they were shown.
 std::vector<std::string> banners(const std::string& text);
 
