@@ -31,6 +31,14 @@ HANG_GUARD = 20.0
 # --- What the game shows ------------------------------------------------------
 
 # SGR sequences of the POSIX console: attribute 0, then foreground, background.
+def require_linux_build():
+    """Fails a test module at once when the Linux build is missing."""
+    if not LINUX_EXE.is_file():
+        raise AssertionError("Linux build not found at %s; build it with "
+                             "'cmake --preset linux && cmake --build --preset linux' "
+                             "or set TQ_BUILD_DIR" % LINUX_EXE)
+
+
 def sgr(fg, bg=40):
     return b"\x1b[0;%d;%dm" % (fg, bg)
 

@@ -14,6 +14,7 @@ import unittest
 from pathlib import Path
 
 from e2e_support import (
+    require_linux_build,
     CLEAR, DARK_CYAN, DARK_RED, LINUX_EXE, LOAD_QUESTION, LOADING, LOGO_INDENT, LOGO_ROWS,
     NEW_GAME_QUESTION, PAUSE_MESSAGE, RESET, SGR_RE, TIPS, TITLE_LINE, WHITE, WRONG_INPUT,
     YELLOW, PtyGame, last_sgr_before, logo_text, snapshot, write_checkpoint,
@@ -39,11 +40,7 @@ LOAD_BYTES = DARK_CYAN + u(LOAD_QUESTION) + WHITE + b" "
 QUIET = 0.3
 
 
-def setUpModule():
-    if not LINUX_EXE.is_file():
-        raise AssertionError("Linux build not found at %s; build it with "
-                             "'cmake --preset linux && cmake --build --preset linux' "
-                             "or set TQ_BUILD_DIR" % LINUX_EXE)
+setUpModule = require_linux_build
 
 
 class PtyTestCase(unittest.TestCase):

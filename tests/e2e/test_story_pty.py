@@ -16,6 +16,7 @@ import unittest
 from pathlib import Path
 
 from e2e_support import (
+    require_linux_build,
     DARK_CYAN, HANG_GUARD, LINUX_EXE, PAUSE_MESSAGE, SGR_RE, WHITE, YELLOW, PtyGame, snapshot,
 )
 
@@ -57,11 +58,7 @@ KEY_SETTLE = 0.05
 WHOLE_RUN_GUARD = 600.0
 
 
-def setUpModule():
-    if not LINUX_EXE.is_file():
-        raise AssertionError("Linux build not found at %s; build it with "
-                             "'cmake --preset linux && cmake --build --preset linux' "
-                             "or set TQ_BUILD_DIR" % LINUX_EXE)
+setUpModule = require_linux_build
 
 
 class Player:
