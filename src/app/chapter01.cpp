@@ -19,62 +19,62 @@
 
 namespace {
 
-void stage_title() {
-    screen_clear();
-    newline();
-    colour(Yellow);
-    tabulation3();
-    line(" <Первый этап:Начало пути...>");
-    rest();
+void stage_title(Session& s) {
+    screen_clear(s.con);
+    newline(s);
+    colour(s, Yellow);
+    tabulation3(s.con);
+    line(s, " <Первый этап:Начало пути...>");
+    rest(s);
 }
 
 // The weapon the hero's trade starts him with.
-void class_weapon(GameState& state) {
-    switch (state.hero.hero_class) {
-    case Rogue: state.equipment->push_id(state.equipment->kol_zapol(), Dagger); break;
+void class_weapon(Session& s) {
+    switch (s.state.hero.hero_class) {
+    case Rogue: s.state.equipment->push_id(s.state.equipment->kol_zapol(), Dagger); break;
     case Swordsman:
-    case Fishman: state.equipment->push_id(state.equipment->kol_zapol(), Sword); break;
+    case Fishman: s.state.equipment->push_id(s.state.equipment->kol_zapol(), Sword); break;
     default: break;
     }
 }
 
-void hero_sheet(GameState& state) {
-    colour(DarkCyan);
-    line("Cтаты героя:");  // the C is a Latin one, as it always was
-    rest();
-    state.hero.show();
-    newline();
+void hero_sheet(Session& s) {
+    colour(s, DarkCyan);
+    line(s, "Cтаты героя:");  // the C is a Latin one, as it always was
+    rest(s);
+    s.state.hero.show(s.con);
+    newline(s);
 
-    colour(DarkCyan);
-    line("Екипировка:");
-    rest();
-    state.equipment->show_eqip();
-    newline();
+    colour(s, DarkCyan);
+    line(s, "Екипировка:");
+    rest(s);
+    s.state.equipment->show_eqip(s.con);
+    newline(s);
 
-    colour(DarkCyan);
-    line("Доп.Инвентарь:");
-    rest();
-    state.extra->show_dop_invent();
-    newline();
+    colour(s, DarkCyan);
+    line(s, "Доп.Инвентарь:");
+    rest(s);
+    s.state.extra->show_dop_invent(s.con);
+    newline(s);
 }
 
-void death_warning() {
-    colour(LightRed);
-    line("ПОСЛЕ СМЕРТИ ИГРА АВТОМАТИЧЕСКИ ЗАКРЫВАЕТСЯ И ВАМ НУЖНО ЗАЙТИ ЗАНОВО И ЗАГРУЗИТСЯ С "
+void death_warning(Session& s) {
+    colour(s, LightRed);
+    line(s, "ПОСЛЕ СМЕРТИ ИГРА АВТОМАТИЧЕСКИ ЗАКРЫВАЕТСЯ И ВАМ НУЖНО ЗАЙТИ ЗАНОВО И ЗАГРУЗИТСЯ С "
          "СОХРАНЕНИЯ...");
-    rest();
+    rest(s);
 }
 
 // 1 reads fast; 0 and every other answer read smoothly.
-void reading_mode(GameState& state) {
-    print("Будете ускоренно(1) читать или в плавно(0)?");
-    const std::optional<int> answer = read_number_or_drop_line();
-    state.hero.reading_mode = answer == 1;
-    save_text(state.hero.reading_mode ? 1 : 0);
+void reading_mode(Session& s) {
+    print(s, "Будете ускоренно(1) читать или в плавно(0)?");
+    const std::optional<int> answer = read_number_or_drop_line(s.con, ReadKind::Number);
+    s.state.hero.reading_mode = answer == 1;
+    save_text(s.store, s.state.hero.reading_mode ? 1 : 0);
 }
 
-void the_charter(GameState& state) {
-    paras(state,
+void the_charter(Session& s) {
+    paras(s,
           {"Грамота Сынов Марса - вещь поистине чудесная: она открывает перед владельцем такие "
            "возможности, о которых простой смертный и мечтать не смеет. С ней-то и связана вся "
            "эта история.",
@@ -82,94 +82,94 @@ void the_charter(GameState& state) {
            "заслуги перед школой и в какие передряги ты успел вляпаться.",
            "Раньше заслужить её можно было только одним способом - годами потеть на обучении в "
            "школе Сынов Марса. Но это раньше,сейчас есть и другие способы..."});
-    newline();
+    newline(s);
 }
 
-void the_way_home(GameState& state) {
-    if (state.hero.hero_class == Swordsman) para(state, Traktir1_o);
-    if (state.hero.hero_class == Rogue) para(state, City2_o);
+void the_way_home(Session& s) {
+    if (s.state.hero.hero_class == Swordsman) para(s, Traktir1_o);
+    if (s.state.hero.hero_class == Rogue) para(s, City2_o);
 }
 
 // The rogue owes money to the wrong people.
-void creditors(GameState& state) {
-    print("-А вот и ты,");
-    line(state.hero.name);
-    para(state,
+void creditors(Session& s) {
+    print(s, "-А вот и ты,");
+    line(s, s.state.hero.name);
+    para(s,
          "-Ты задолжал нашему боссу, приятель, - прохрипел самый жирный из хобгоблинов. - А твой "
          "схрон мы давно вскрыли, так что всё твоё барахло теперь наше.");
-    print("И ");
-    print(state.hero.name);
-    line(" помчал со всех ног проверять свой схрон под правой стороной моста");
+    print(s, "И ");
+    print(s, s.state.hero.name);
+    line(s, " помчал со всех ног проверять свой схрон под правой стороной моста");
 }
 
 // Everyone else gets a beating he cannot win.
-void ambush(GameState& state) {
-    Punk();
-    fight_lose(state.hero, 1);
-    newline();
-    Punk();
-    para(state,
+void ambush(Session& s) {
+    separator(s);
+    fight_lose(s, s.state.hero, 1);
+    newline(s);
+    separator(s);
+    para(s,
          "Драка вышла недолгой. Герой рухнул на землю, но не помер, а хобгоблины обчистили его "
          "до последней ценной мелочи и с гоготом умчались в сторону своих пещер.");
 }
 
-void swordsman_comes_to(GameState& state) {
-    paras(state,
+void swordsman_comes_to(Session& s) {
+    paras(s,
           {"Очнувшись, Герой долго тёр гудящую башку, пока до него не дошло: его ограбили, и "
            "ограбили подчистую.",
            "Обшаривая всё вокруг, он наткнулся на пустую медную флягу из-под горючей смеси. "
            "Фляга была замотана в тряпьё и воняла гоблинами так, что слезились глаза.",
            "Рядом валялась и пара маленьких мешочков с надписью «Р`льех». Видно, хобгоблины так "
            "спешили, что растеряли свои запасы."});
-    powder(state, 2);
-    if (ask_yn(state, "Положить в инвентарь?(y/n):") == 'y')
-        pack_add(state, Empty_Flask);
+    powder(s, 2);
+    if (ask_yn(s, "Положить в инвентарь?(y/n):") == 'y')
+        pack_add(s, Empty_Flask);
     else
-        line("Вы выбросили тот мусор который подняли.");
-    para(state, "После недолгих роздумий Герой отправился к знакомому следотыпу...");
+        line(s, "Вы выбросили тот мусор который подняли.");
+    para(s, "После недолгих роздумий Герой отправился к знакомому следотыпу...");
 }
 
-void rogue_empty_stash(GameState& state) {
-    paras(state,
+void rogue_empty_stash(Session& s) {
+    paras(s,
           {"Герой добежал до моста и сунулся в свой схрон. Пусто: вместе с добром у него украли "
            "всю его жизнь, все годы честного воровского труда.",
            "Изрыгая такие проклятия, что покраснели бы даже портовые шлюхи, он поплёлся к "
            "ближайшему охотнику."});
 }
 
-void after_the_robbery(GameState& state) {
-    if (state.hero.hero_class == Swordsman) swordsman_comes_to(state);
-    if (state.hero.hero_class == Rogue) rogue_empty_stash(state);
+void after_the_robbery(Session& s) {
+    if (s.state.hero.hero_class == Swordsman) swordsman_comes_to(s);
+    if (s.state.hero.hero_class == Rogue) rogue_empty_stash(s);
 }
 
-void hunter_shop(GameState& state) {
-    para(state,
+void hunter_shop(Session& s) {
+    para(s,
          "Скрипнула дверь лавки, и охотник-торговец, не отрываясь от шкуры, которую скоблил, "
          "бодро поприветствовал покупателя: -О, какие люди! Заходи, не стесняйся.");
-    newline();
+    newline(s);
 
-    para(state,
+    para(s,
          "Герой ответил на приветствие с такой кислой рожей, будто только что сжевал лимон "
          "вместе с кожурой.");
-    key();
+    key(s);
 
-    para(state,
+    para(s,
          "-Чего такой хмурый? Помер кто или опять все деньги на девок спустил? - заржал "
          "лавочник, очень довольный своей шуткой.");
-    newline();
+    newline(s);
 
-    para(state, "-Да,нет.Меня ограбили,ничего серьезного.Ты мне поможешь?-с надеждой спросил ");
-    print(state.hero.name);
-    line(".");
-    key();
+    para(s, "-Да,нет.Меня ограбили,ничего серьезного.Ты мне поможешь?-с надеждой спросил ");
+    print(s, s.state.hero.name);
+    line(s, ".");
+    key(s);
 
-    paras(state,
+    paras(s,
           {"-А мне с этого что будет? - прищурился охотник, почёсывая бороду.",
            "-Надо найти пещеру гоблинов возле города, - почти грубо отрезал Герой. - Остальное "
            "тебя не касается."});
-    key();
+    key(s);
 
-    paras(state,
+    paras(s,
           {"-Помогу, если принесёшь мне полную гоблинскую флягу, - ухмыльнулся охотник.",
            "-Какую ещё флягу? - не понял Герой, тупо уставившись на торговца.",
            "-С горючей смесью, дубина! Гоблины таскают её с собой или держат у себя в чертогах, "
@@ -179,107 +179,107 @@ void hunter_shop(GameState& state) {
            "нацарапал на клочке кожи карту и растолковал дорогу."});
 }
 
-void the_powder(GameState& state) {
-    if (state.hero.hero_class == Rogue) {
-        powder(state, 2);
-        paras(state,
+void the_powder(Session& s) {
+    if (s.state.hero.hero_class == Rogue) {
+        powder(s, 2);
+        paras(s,
               {"Напоследок охотник сунул Герою небольшой мешочек. Заглянув внутрь, тот обнаружил "
                "какой-то порошок.",
                "-Я этой дурью не балуюсь, - брезгливо сказал Герой, но мешочек всё-таки спрятал."});
-        Punk();
+        separator(s);
     }
-    if (state.hero.hero_class == Swordsman)
-        para(state,
+    if (s.state.hero.hero_class == Swordsman)
+        para(s,
              "Герой выложил на прилавок мешочки, подобранные по дороге, и спросил: -А это что "
              "за дрянь?");
 
-    paras(state,
+    paras(s,
           {"-Это гоблинский порошок, Р`льех, - поморщился охотник. - Гадость редкостная, но "
            "полезная, и на каждого действует по-своему.",
            "-Для кого-то наркотик,для кого-то яд,для кого-то средство последнего шанса(+HP).",
            "-Гоблины мешают в него все травы и грибы, какие под руку попадутся, так что лучше "
            "не спрашивай, из чего он сделан."});
-    key();
-    Punk();
+    key(s);
+    separator(s);
 }
 
-[[noreturn]] void execution(GameState& state) {
-    paras(state,
+[[noreturn]] void execution(Session& s) {
+    paras(s,
           {"-Вот и славно! - обрадовался стражник и повёл Героя в самую глубь города, петляя по "
            "вонючим переулкам.",
            "-Тебя там ждёт приятный сюрприз, - подмигнул он, сворачивая в тёмную подворотню."});
-    colour(LightRed);
-    paras(state,
+    colour(s, LightRed);
+    paras(s,
           {"В подворотне уже ждали 9-12 стражников во всей амуниции.Схватили виновного,по их "
            "мнению,и предъявили:",
            "-Вы обвиняетесь в подделке грамот Сынов Марса.За это преступление тебя ждет казнь! "});
-    rest();
+    rest(s);
 
-    colour(Black, LightRed);
-    line("В тот же день Героя казнили,всему городу на показ...");
-    rest();
-    tabulation4();
-    colour(Black, LightRed);
-    line("Попробуй снова.");
-    rest();
-    death();
+    colour(s, Black, LightRed);
+    line(s, "В тот же день Героя казнили,всему городу на показ...");
+    rest(s);
+    tabulation4(s.con);
+    colour(s, Black, LightRed);
+    line(s, "Попробуй снова.");
+    rest(s);
+    death(s, "executed for forged charters");
 }
 
-void city_gate(GameState& state) {
-    paras(state,
+void city_gate(Session& s) {
+    paras(s,
           {"С тем немногим, что оставила ему потасовка, Герой отправился в первую в своей жизни "
            "по-настоящему опасную вылазку.",
            "Едва он вышел за городские ворота, как его окликнул стражник, знакомый ещё по "
            "Школе."});
-    Punk();
+    separator(s);
 
-    paras(state,
+    paras(s,
           {"-Сколько лет, сколько зим! - старый приятель радостно хлопнул Героя по плечу так, что "
            "тот чуть не сел на задницу.",
            "Герой торопился и изо всех сил пытался отвертеться от разговора: кивал, мычал и "
            "пятился к дороге."});
-    key();
+    key(s);
 
-    paras(state,
+    paras(s,
           {"-Что, грамоту свою потерял? - с ухмылкой спросил стражник.",
            "Герой вытаращил глаза: он и правда её потерял. Откуда этот хмырь знает?"});
-    newline();
+    newline(s);
 
     // The offer is asked in cyan right to the end of the dashes.
-    colour(DarkCyan);
-    para(state, "-Догадался,ну не об этом сейчас.Хочешь помогу?..(y/n):");
-    Punk();
-    rest();
-    state.last_answer = Valid_y_n();
-    if (state.last_answer == 'y') execution(state);
+    colour(s, DarkCyan);
+    para(s, "-Догадался,ну не об этом сейчас.Хочешь помогу?..(y/n):");
+    separator(s);
+    rest(s);
+    s.state.last_answer = Valid_y_n(s.con);
+    if (s.state.last_answer == 'y') execution(s);
 
-    para(state,
+    para(s,
          "-Ах,ну и ладно.Всё не мешай мне работать,увидимся!- он ‘дружески’ оттолкнул Вас от "
          "себя. Герой в недоумении продолжил свой путь...");
 }
 
 }  // namespace
 
-void chapter1(GameState& state) {
-    stage_title();
-    state.hero.setData();
-    class_weapon(state);
-    hero_sheet(state);
-    death_warning();
-    reading_mode(state);
+void chapter1(Session& s) {
+    stage_title(s);
+    s.state.hero.setData(s.con);
+    class_weapon(s);
+    hero_sheet(s);
+    death_warning(s);
+    reading_mode(s);
 
-    the_charter(state);
-    the_way_home(state);
-    if (state.hero.hero_class == Rogue)
-        creditors(state);
+    the_charter(s);
+    the_way_home(s);
+    if (s.state.hero.hero_class == Rogue)
+        creditors(s);
     else
-        ambush(state);
-    after_the_robbery(state);
-    Punk();
+        ambush(s);
+    after_the_robbery(s);
+    separator(s);
 
-    hunter_shop(state);
-    the_powder(state);
-    city_gate(state);
+    hunter_shop(s);
+    the_powder(s);
+    city_gate(s);
 
-    checkpoint(state, 2);
+    checkpoint(s, 2);
 }

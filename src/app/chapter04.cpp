@@ -10,36 +10,36 @@
 
 namespace {
 
-void dark_corridor(GameState& state) {
-    Punk();
-    para(state, "Шаг...");
-    newline();
-    para(state, "Ещё шаг...");
-    newline();
-    para(state, "Ещё пару шагов...");
-    para(state,
+void dark_corridor(Session& s) {
+    separator(s);
+    para(s, "Шаг...");
+    newline(s);
+    para(s, "Ещё шаг...");
+    newline(s);
+    para(s, "Ещё пару шагов...");
+    para(s,
          "Тёмный коридор тянулся целую вечность, факел чадил и норовил погаснуть. Наконец "
          "коридор вывел героя в странную комнату.");
-    key();
+    key(s);
 }
 
-void the_archive(GameState& state) {
-    para(state,
+void the_archive(Session& s) {
+    para(s,
          "Странность её была в том, что за столами, заваленными кипами бумаг, сидели гоблины. "
          "Не жрали, не дрались, а шуршали бумажками, словно писари в ратуше.");
-    colour(Yellow);
-    line("НЕКОЕ ПОДОБИЕ АРХИВА");
-    rest();
+    colour(s, Yellow);
+    line(s, "НЕКОЕ ПОДОБИЕ АРХИВА");
+    rest(s);
 }
 
-void the_greeting(GameState& state) {
-    paras(state,
+void the_greeting(Session& s) {
+    paras(s,
           {"Гоблины в испуге уставились на распахнутую дверь. Кто-то выронил перо, кто-то "
            "тихонько полез под стол. Ни один из них не был вооружён, и выглядели они "
            "безобиднее дохлой курицы.",
            "Самый седой из них встал из-за стола:"});
-    key();
-    paras(state,
+    key(s);
+    paras(s,
           {"-З-з-здравствуйте, д-добрый г-господин... Ч-чем м-можем с-служить?",
            "-Заткнись, бумажная крыса! - рявкнул герой. - Я таких, как ты, сегодня уже целую "
            "столовую нашинковал.",
@@ -47,19 +47,19 @@ void the_greeting(GameState& state) {
            "счетоводы, мы никому зла не делаем!"});
 }
 
-void needless_victims(GameState& state) {
-    battle_block(state, {6, 6, 6, 6, 6, 6});
-    colour(Black, LightRed);
-    print("Абсолютно ненужные жертвы на пути героя.");
-    colour(Yellow);
-    newline();
-    print("НО КОМУ-ТО ПОКАЗАЛОСЬ ЧТО ОНИ НУЖНЫ!!!");
-    rest();
-    newline();
+void needless_victims(Session& s) {
+    battle_block(s, {6, 6, 6, 6, 6, 6});
+    colour(s, Black, LightRed);
+    print(s, "Абсолютно ненужные жертвы на пути героя.");
+    colour(s, Yellow);
+    newline(s);
+    print(s, "НО КОМУ-ТО ПОКАЗАЛОСЬ ЧТО ОНИ НУЖНЫ!!!");
+    rest(s);
+    newline(s);
 }
 
-void the_book(GameState& state) {
-    paras(state,
+void the_book(Session& s) {
+    paras(s,
           {"-Я ищу вещь, которую ваша гоблинская братия у меня стащила, - процедил герой. - "
            "Вернёте, и, может быть, я оставлю вас в живых.",
            "-Мы ничего не крали, господин, мы только с бумагами работаем! - затараторил "
@@ -68,89 +68,89 @@ void the_book(GameState& state) {
            "-Мы как раз закончили составлять одну книгу, - сказал гоблин и с поклоном "
            "протянул её герою."});
 
-    colour(Grey);
-    para(state,
+    colour(s, Grey);
+    para(s,
          "Герой открыл книгу и увидел список всех чудищ Материка, пару карт и уйму "
          "занятных историй. Написано было толково, хоть и с кляксами.");
-    rest();
+    rest(s);
 
-    paras(state,
+    paras(s,
           {"-Поверьте, господин, эта книга вам ещё не раз пригодится, - настаивал старый "
            "гоблин, теребя бороду.",
            "-Но нам нужно быть уверенными, что вы сдержите своё слово."});
 }
 
-std::int32_t the_deal(GameState& state) {
-    Punk();
-    colour(DarkCyan);
-    line("1)Дать мечь,забрать книгу и пойти дальше.");
-    line("2)Забрать книгу,убить всех и проверить содержимое сундуков.");
-    line("3)Отказаться от сделки и просто пройти дальше.");
-    rest();
-    state.last_menu = Valid_123();
-    return state.last_menu;
+std::int32_t the_deal(Session& s) {
+    separator(s);
+    colour(s, DarkCyan);
+    line(s, "1)Дать мечь,забрать книгу и пойти дальше.");
+    line(s, "2)Забрать книгу,убить всех и проверить содержимое сундуков.");
+    line(s, "3)Отказаться от сделки и просто пройти дальше.");
+    rest(s);
+    s.state.last_menu = Valid_123(s.con);
+    return s.state.last_menu;
 }
 
 // The sword goes to the old goblin in the story only: the class weapon stays
 // in the equipment, and only a sword lying in the backpack would be taken.
-void sword_for_the_book(GameState& state) {
-    para(state, "Герой протянул меч старому гоблину,выхватил книгу и пошёл в следущую комнату");
-    pack_remove(state, Sword);
-    pack_add(state, Epigon);
+void sword_for_the_book(Session& s) {
+    para(s, "Герой протянул меч старому гоблину,выхватил книгу и пошёл в следущую комнату");
+    pack_remove(s, Sword);
+    pack_add(s, Epigon);
 }
 
-void genocide(GameState& state) {
-    para(state, "Херой медленно достал меч из ножен...");
-    colour(DarkGreen, LightRed);
-    line("И НАЧАЛ ГЕНОЦИД!");
-    rest();
-    battle_block(state, {6, 6, 6, 6, 6, 6});
+void genocide(Session& s) {
+    para(s, "Херой медленно достал меч из ножен...");
+    colour(s, DarkGreen, LightRed);
+    line(s, "И НАЧАЛ ГЕНОЦИД!");
+    rest(s);
+    battle_block(s, {6, 6, 6, 6, 6, 6});
 
-    para(state,
+    para(s,
          "Когда с гоблинорубкой было покончено, герой вытер клинок о чью-то мантию и заметил в "
          "углу большой сундук, окованный железом.");
-    print("Возможно там грамоты, нужно его открыть...");
-    print("Открыв сундук герой видит:");
-    colour(Yellow);
-    line("пачку грамот,какую-то старую книгу под названием Епигон,много договоров "
+    print(s, "Возможно там грамоты, нужно его открыть...");
+    print(s, "Открыв сундук герой видит:");
+    colour(s, Yellow);
+    line(s, "пачку грамот,какую-то старую книгу под названием Епигон,много договоров "
          "купли-продажи и пачку странных бумаг с изображением какого-то идола.");
-    rest();
+    rest(s);
     // The chest is looked at, not emptied: nothing goes into the backpack.
-    para(state,
+    para(s,
          "Перебирая грамоты, герой наткнулся на свою собственную, но имя в ней было "
          "зачёркнуто, а сверху чьей-то корявой рукой выведено: Хёрк Метатель.");
 }
 
-[[noreturn]] void paper_knife(GameState& state) {
-    colour(LightRed);
-    paras(state,
+[[noreturn]] void paper_knife(Session& s) {
+    colour(s, LightRed);
+    paras(s,
           {"По дороге в следующую комнату острая боль в боку заставила героя остановиться.",
            "Это старый гоблин ВОНЗИЛ ему под доспех свой нож для бумаг.",
            "Остальные бухалты последовали его примеру, и до следующей комнаты герой так и не "
            "дошёл."});
-    rest();
-    death();
+    rest(s);
+    death(s, "stabbed by the bukhalts");
 }
 
 }  // namespace
 
-void chapter4(GameState& state) {
-    dark_corridor(state);
-    the_archive(state);
-    the_greeting(state);
+void chapter4(Session& s) {
+    dark_corridor(s);
+    the_archive(s);
+    the_greeting(s);
 
-    Punk();
-    if (ask_yn(state, "Убить или продолжить диалог(y-убить/n-продолжить диалог)?:", true) == 'y') {
-        needless_victims(state);
+    separator(s);
+    if (ask_yn(s, "Убить или продолжить диалог(y-убить/n-продолжить диалог)?:", true) == 'y') {
+        needless_victims(s);
     } else {
-        the_book(state);
-        switch (the_deal(state)) {
-        case 1: sword_for_the_book(state); break;
-        case 2: genocide(state); break;
-        default: paper_knife(state);
+        the_book(s);
+        switch (the_deal(s)) {
+        case 1: sword_for_the_book(s); break;
+        case 2: genocide(s); break;
+        default: paper_knife(s);
         }
     }
 
-    newline();
-    checkpoint(state, 5);
+    newline(s);
+    checkpoint(s, 5);
 }

@@ -1,8 +1,21 @@
 #pragma once
-#include "app/game_state.h"
+// The fifteen chapter scripts. Each is entered with the session and either
+// returns into the next chapter or ends the game.
 
-void chapter1(GameState& state);
-void chapter2(GameState& state);
-void chapter3(GameState& state);
-void chapter4(GameState& state);
-void chapter5(GameState& state);
+struct Session;
+
+void chapter1(Session& s);
+void chapter2(Session& s);
+void chapter3(Session& s);
+void chapter4(Session& s);
+void chapter5(Session& s);
+void chapter6(Session& s);
+void chapter7(Session& s);
+void chapter8(Session& s);
+void chapter9(Session& s);
+void chapter10(Session& s);
+void chapter11(Session& s);
+void chapter12(Session& s);
+void chapter13(Session& s);
+void chapter14(Session& s);
+void chapter15(Session& s);

@@ -1,28 +1,25 @@
-#include <cstdlib>
-
 #include "app/chapters.h"
 #include "app/game.h"
-#include "console/platform.h"
+#include "app/session.h"
 #include "console/prompts.h"
 
-const std::array<Chapter, 15> chapters = {
-    chapter1, chapter2, chapter3, chapter4, chapter5, nullptr, nullptr, nullptr,
-    nullptr,  nullptr,  nullptr,  nullptr,  nullptr,  nullptr, nullptr,
+const ChapterTable chapters = {
+    chapter1,  chapter2,  chapter3,  chapter4,  chapter5,  chapter6,  chapter7, chapter8,
+    chapter9,  chapter10, chapter11, chapter12, chapter13, chapter14, chapter15,
 };
 
-void dispatch(GameState& state) {
-    if (state.chapter < 1 || state.chapter > 15) return;
-    for (int n = state.chapter; n <= 15; ++n) {
-        if (chapters[n - 1]) chapters[n - 1](state);
+bool dispatch(Session& s, const ChapterTable& table) {
+    if (s.state.chapter < 1 || s.state.chapter > 15) return false;
+    for (int n = s.state.chapter; n <= 15; ++n) {
+        s.state.chapter = n;
+        table[static_cast<std::size_t>(n - 1)](s);
     }
+    return true;
 }
 
-void run_game() {
-    // Every throw of the dice seeds the generator again; this first seed only
-    // keeps the generator from starting the same way in every run.
-    std::srand(static_cast<unsigned>(platform().clock_seconds()));
-    GameState state;
-    title_screen(state);
-    dispatch(state);
-    pause_game();
+void run_game(Session& s) {
+    title_screen(s);
+    const bool played = dispatch(s);
+    pause_game(s.con);
+    end_game(s, GameEnd{played ? EndKind::StoryFinished : EndKind::BadCheckpoint});
 }

@@ -3,21 +3,24 @@
 
 #include <array>
 
-#include "app/game_state.h"
+struct Session;
 
-using Chapter = void (*)(GameState&);
+using Chapter = void (*)(Session&);
+using ChapterTable = std::array<Chapter, 15>;
 
-// The chapter scripts by number (index 0 is chapter 1); a chapter that is
-// not part of the game yet is empty and is passed over.
-extern const std::array<Chapter, 15> chapters;
+// The fifteen chapter scripts by number (index 0 is chapter 1).
+extern const ChapterTable chapters;
 
 // Title screen; returns after the new game, the load, or neither.
-void title_screen(GameState& state);
+void title_screen(Session& s);
 // The load sequence, with the loading screen and its tip.
-void load_game(GameState& state);
+void load_game(Session& s);
 // One of the eleven loading tips, drawn by the dice.
-void loading_tip();
-// Runs chapters from the current number through 15.
-void dispatch(GameState& state);
-// The whole program after start-up: title, chapters, the closing pause.
-void run_game();
+void loading_tip(Session& s);
+// Runs the chapters of the table from the current number through 15,
+// keeping the chapter number equal to the chapter that is running. Returns
+// false, having run nothing, for a number outside 1 to 15.
+bool dispatch(Session& s, const ChapterTable& table = chapters);
+// The whole game after start-up: title, chapters, the closing pause, and
+// the end of the game with its reason. Never returns.
+[[noreturn]] void run_game(Session& s);

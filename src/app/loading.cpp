@@ -1,8 +1,10 @@
-#include <iostream>
+#include <array>
 
 #include "app/game.h"
+#include "app/session.h"
 #include "combat/dice.h"
 #include "console/colors.h"
+#include "console/console.h"
 #include "console/logo.h"
 #include "console/prompts.h"
 #include "console/tabs.h"
@@ -11,11 +13,11 @@
 namespace {
 
 struct Tip {
-    void (*indent)();
+    void (*indent)(Console&);
     const char* text;
 };
 
-const Tip tips[11] = {
+constexpr std::array<Tip, 11> tips = {{
     {tabulation2, "    *Не забывайте хилиться после каждого боя!*"},
     {tabulation2, "    *Хобголины уязвимы для ударов в голову!*"},
     {tabulation3, "    *У динохрестов слабые лапы!*"},
@@ -27,35 +29,44 @@ const Tip tips[11] = {
     {tabulation3, "    *Читайте между строк!*"},
     {tabulation2, "  *Мог бы и сам подсказку придумать,умник!*"},
     {tabulation3, "    *Гоблинов бей без жалости,они плохие!*"},
-};
+}};
+
+// A tip is drawn with random(1, 12): 1 to 11, one per tip.
+constexpr int tip_draw_first = 1;
+constexpr int tip_draw_end = 12;
+static_assert(tip_draw_end - tip_draw_first == static_cast<int>(tips.size()),
+              "every draw names one tip");
 
 }  // namespace
 
-void loading_tip() {
-    const Tip& tip = tips[random(1, 12) - 1];
-    tip.indent();
-    std::cout << tip.text << '\n';
-    key_wait();
+void loading_tip(Session& s) {
+    const Tip& tip = tips[static_cast<std::size_t>(random(s.dice, tip_draw_first, tip_draw_end) -
+                                                   tip_draw_first)];
+    tip.indent(s.con);
+    s.con << tip.text << '\n';
+    key_wait(s.con);
 }
 
-void load_game(GameState& state) {
-    screen_clear();
-    state.hero.reading_mode = Load_text() != 0;
-    dead_count = Load_dead();
-    state.chapter = Load_et();
-    state.hero.hero_class = Load_Class();
-    state.hero.hp = Load_hp_hero();
-    state.hero.name = Load_name_hero();
-    Load_inv_and_eqip(state.backpack, state.equipment, state.extra);
+void load_game(Session& s) {
+    Console& con = s.con;
+    GameState& state = s.state;
+    screen_clear(con);
+    state.hero.reading_mode = Load_text(s.store) != 0;
+    s.dead_count = Load_dead(s.store);
+    state.chapter = Load_et(s.store);
+    state.hero.hero_class = Load_Class(s.store);
+    state.hero.hp = Load_hp_hero(s.store);
+    state.hero.name = Load_name_hero(s.store);
+    Load_inv_and_eqip(s.store, state.backpack, state.equipment, state.extra);
 
-    std::cout << '\n';
-    tabulation4();
-    SetColor(Yellow, Black);
-    std::cout << "Идёт загрузка...\n";
-    SetColor(White, Black);
-    Wolf();
-    SetColor(Yellow, Black);
-    loading_tip();
-    SetColor(White, Black);
-    screen_clear();
+    con << '\n';
+    tabulation4(con);
+    SetColor(con, Yellow, Black);
+    con << "Идёт загрузка...\n";
+    SetColor(con, White, Black);
+    Wolf(con);
+    SetColor(con, Yellow, Black);
+    loading_tip(s);
+    SetColor(con, White, Black);
+    screen_clear(con);
 }

@@ -1,19 +1,45 @@
 #pragma once
-// The long narration texts kept as shared strings, built at start-up; each
-// is printed as one narration paragraph.
+// The long narration texts shared by name; each is printed as one
+// narration paragraph.
 
-#include <string>
+#include <string_view>
 
 // Chapter 1: the swordsman comes home from the tavern and meets hobgoblins.
-extern const std::string Traktir1_o;
+inline constexpr std::string_view Traktir1_o =
+    "Возвращаясь из трактира после доброй попойки, Герой брёл домой, путая улицы и собственные "
+    "ноги. В тёмном переулке дорогу ему преградили хобгоблины: пять вонючих рож с дубинами, и "
+    "провожать его до дома они явно не собирались.";
 // Chapter 1: the rogue comes home from his night's "fishing" and meets hobgoblins.
-extern const std::string City2_o;
+inline constexpr std::string_view City2_o =
+    "Под утро Герой возвращался домой после ночной, так сказать, рыбалки: клевали сегодня "
+    "одни пьяные купцы, да и те с пустыми кошельками. У самого моста из темноты вынырнули "
+    "хобгоблины и обступили его со всех сторон, скалясь гнилыми зубами.";
 
 // Chapter 2: the way into the goblins' den.
-extern const std::string proh_logova1_o;
-extern const std::string proh_logovo1_2_o;
-extern const std::string proh_logovo1_3_o;
+inline constexpr std::string_view proh_logova1_o =
+    "Герой шагнул во мрак пещеры, и вонь ударила ему в нос не хуже гоблинской дубины. Стены "
+    "здесь были сложены из грубо отёсанных камней: когда-то это был тайный склад городских "
+    "властей, а теперь гоблинская помойка с претензией на уют.";
+inline constexpr std::string_view proh_logovo1_2_o =
+    "Проход свернул направо. Вдалеке, в дрожащем свете факела, виднелась запертая дверь, из-за "
+    "которой доносились гоблинские голоса: кто-то ржал, кто-то рыгал, а кто-то, судя по звукам, "
+    "умудрялся делать и то и другое сразу.";
+inline constexpr std::string_view proh_logovo1_3_o =
+    "Герой затушил факел, втиснулся между двумя здоровенными валунами и, чтобы отвлечь этих "
+    "тварей, со всей дури саданул рукоятью по камню. Резкий звон раскатился по пещере, и "
+    "голоса за дверью тут же смолкли.";
 
 // Chapter 2: the store room full of junk.
-extern const std::string S_Hlam1_o;
-extern const std::string S_Hlam2_o;
+inline constexpr std::string_view S_Hlam1_o =
+    "Это была самая обычная кладовка, доверху забитая ржавым хламом. На стенах горели факелы, и "
+    "пламя у них было зелёное, как сопли больного гоблина.";
+inline constexpr std::string_view S_Hlam2_o =
+    "Вдоль стен тянулись шкафы, набитые всякой дрянью, а воздух загустел от пыли и ржавчины. В "
+    "углу чернел проход в следующую комнату. Дышать становилось всё труднее, и делать что-то "
+    "надо было немедленно.";
+
+// Chapter 9: the Epigon on the hydroponi that comes out at Гарри and Мол in the wood.
+inline constexpr std::string_view Gidroponi_o =
+    "Гидропони: редкий мифический зверь, помесь гидры с пони. На лошадином туловище сидят три "
+    "змеиные головы, а смердит тварь так, что у путников слезятся глаза. Опасна на любом "
+    "расстоянии: вблизи кусает, издали плюётся ядом, и убежать от неё ещё никому не удавалось.";

@@ -1,75 +1,101 @@
 #include "app/script.h"
 
-#include <iostream>
-
+#include "combat/dice.h"
+#include "combat/encounters.h"
 #include "combat/fight.h"
 #include "console/colors.h"
 #include "console/paced.h"
-#include "console/platform.h"
 #include "console/prompts.h"
+#include "console/tabs.h"
 #include "save/save_files.h"
 
-void para(GameState& state, std::string_view text) { state.hero.text_izm(text); }
+void para(Session& s, std::string_view text) { s.state.hero.text_izm(s.con, text); }
 
-void paras(GameState& state, std::initializer_list<std::string_view> texts) {
-    for (std::string_view text : texts) para(state, text);
+void paras(Session& s, std::initializer_list<std::string_view> texts) {
+    for (std::string_view text : texts) para(s, text);
 }
 
-void line(std::string_view text) { std::cout << text << '\n'; }
-void print(std::string_view text) { std::cout << text; }
-void newline() { std::cout << '\n'; }
+void line(Session& s, std::string_view text) { s.con << text << '\n'; }
+void print(Session& s, std::string_view text) { s.con << text; }
+void newline(Session& s) { s.con << '\n'; }
+void tab4(Session& s) { tabulation4(s.con); }
 
-void colour(int text, int background) { SetColor(text, background); }
-void rest() { SetColor(White, Black); }
+void colour(Session& s, int text, int background) { SetColor(s.con, text, background); }
+void rest(Session& s) { SetColor(s.con, White, Black); }
 
-void key() { key_wait(); }
+void key(Session& s) { key_wait(s.con); }
+void separator(Session& s) { Punk(s.con); }
 
-char ask_yn(GameState& state, std::string_view question, bool typed_in_cyan) {
-    colour(DarkCyan);
-    print(question);
-    if (!typed_in_cyan) rest();
-    state.last_answer = Valid_y_n();
-    if (typed_in_cyan) rest();
-    return state.last_answer;
+char ask_yn(Session& s, std::string_view question, bool typed_in_cyan) {
+    colour(s, DarkCyan);
+    print(s, question);
+    if (!typed_in_cyan) rest(s);
+    s.state.last_answer = Valid_y_n(s.con);
+    if (typed_in_cyan) rest(s);
+    return s.state.last_answer;
 }
 
-std::int32_t ask_123(GameState& state, std::string_view question, bool typed_in_cyan) {
-    colour(DarkCyan);
-    print(question);
-    if (!typed_in_cyan) rest();
-    state.last_menu = Valid_123();
-    if (typed_in_cyan) rest();
-    return state.last_menu;
+std::int32_t ask_123(Session& s, std::string_view question, bool typed_in_cyan) {
+    colour(s, DarkCyan);
+    print(s, question);
+    if (!typed_in_cyan) rest(s);
+    s.state.last_menu = Valid_123(s.con);
+    if (typed_in_cyan) rest(s);
+    return s.state.last_menu;
 }
 
-void battle(GameState& state, int kind) {
-    state.hero.hp = fight(state.hero, kind, state.hero.hp, state.extra.slots[0]);
+std::int32_t answer_123(Session& s) {
+    s.state.last_menu = Valid_123(s.con);
+    return s.state.last_menu;
 }
 
-void battle_block(GameState& state, std::initializer_list<int> kinds) {
-    Punk();
-    for (int kind : kinds) battle(state, kind);
-    Punk();
-    heal(state);
+void battle(Session& s, int kind) {
+    s.state.hero.hp = fight(s, s.state.hero, kind, s.state.hero.hp, s.state.extra.slots[0]);
 }
 
-void heal(GameState& state) { state.hero.hp = state.extra->hill(state.hero, state.hero.hp); }
-
-void powder(GameState& state, std::int32_t amount) {
-    state.extra->push_id(state.extra->kol_zap(), 1, amount);
+void battle_block(Session& s, std::initializer_list<int> kinds) {
+    separator(s);
+    for (int kind : kinds) battle(s, kind);
+    separator(s);
+    heal(s);
 }
 
-void pack_add(GameState& state, std::int32_t item_id) {
-    state.backpack->push_id(state.backpack->kol_zap(), item_id);
+void heal(Session& s) {
+    s.state.hero.hp = s.state.extra->hill(s.con, s.state.hero, s.state.hero.hp);
 }
 
-void pack_remove(GameState& state, std::int32_t item_id) { state.backpack->delete_item_id(item_id); }
-
-void death() {
-    count_death();
-    end_process(0);
+void brawl(Session& s, int type) {
+    s.state.hero.hp = fight_with_human(s, s.state.hero, type, s.state.hero.hp);
 }
 
-void checkpoint(GameState& state, std::int32_t next_chapter) {
-    Save_chapter(next_chapter, state.hero, state.backpack, state.equipment, state.extra);
+void powder(Session& s, std::int32_t amount) {
+    s.state.extra->push_id(s.state.extra->kol_zap(), Powder, amount);
+}
+
+void pack_add(Session& s, std::int32_t item_id) {
+    s.state.backpack->push_id(s.state.backpack->kol_zap(), item_id);
+}
+
+void pack_remove(Session& s, std::int32_t item_id) {
+    s.state.backpack->delete_item_id(s.con, item_id);
+}
+
+bool pack_has(Session& s, std::int32_t item_id) { return s.state.backpack->find(item_id); }
+
+int coin(Session& s) { return random_miss(s.dice); }
+
+void count_death_only(Session& s) { count_death(s); }
+
+void death(Session& s, const char* scene) {
+    count_death(s);
+    end_game(s, GameEnd{EndKind::CountedDeath, scene});
+}
+
+void uncounted_death(Session& s, const char* scene) {
+    end_game(s, GameEnd{EndKind::UncountedDeath, scene});
+}
+
+void checkpoint(Session& s, std::int32_t next_chapter) {
+    Save_chapter(s.con, s.store, next_chapter, s.state.hero, s.state.backpack, s.state.equipment,
+                 s.state.extra);
 }

@@ -1,38 +1,38 @@
-#include <iostream>
-
 #include "app/game.h"
+#include "app/session.h"
 #include "console/colors.h"
 #include "console/logo.h"
 #include "console/prompts.h"
 #include "console/tabs.h"
 #include "save/save_files.h"
 
-void title_screen(GameState& state) {
-    std::cout << '\n';
-    Wolf();
-    std::cout << '\n';
-    SetColor(DarkRed, Black);
-    tabulation3();
-    std::cout << "        ~Drakmoor~\n";
-    SetColor(White, Black);
-    std::cout << '\n';
-    key_wait();
+void title_screen(Session& s) {
+    Console& con = s.con;
+    con << '\n';
+    Wolf(con);
+    con << '\n';
+    SetColor(con, DarkRed, Black);
+    tabulation3(con);
+    con << "        ~Drakmoor~\n";
+    SetColor(con, White, Black);
+    con << '\n';
+    key_wait(con);
 
-    SetColor(DarkCyan, Black);
-    tabulation3();
-    std::cout << "Желаете начать новую игру(y/n):";
-    SetColor(White, Black);
-    state.last_answer = Valid_y_n();
-    if (state.last_answer == 'y') {
-        state.chapter = 1;
-        NewGame();
+    SetColor(con, DarkCyan, Black);
+    tabulation3(con);
+    con << "Желаете начать новую игру(y/n):";
+    SetColor(con, White, Black);
+    s.state.last_answer = Valid_y_n(con);
+    if (s.state.last_answer == 'y') {
+        s.state.chapter = 1;
+        NewGame(s.store);
         return;
     }
 
-    SetColor(DarkCyan, Black);
-    tabulation3();
-    std::cout << "Желаете загрузить сохранение(y/n):";
-    SetColor(White, Black);
-    state.last_answer = Valid_y_n();
-    if (state.last_answer == 'y') load_game(state);
+    SetColor(con, DarkCyan, Black);
+    tabulation3(con);
+    con << "Желаете загрузить сохранение(y/n):";
+    SetColor(con, White, Black);
+    s.state.last_answer = Valid_y_n(con);
+    if (s.state.last_answer == 'y') load_game(s);
 }

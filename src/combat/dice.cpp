@@ -4,17 +4,17 @@
 
 #include "console/platform.h"
 
-namespace {
-int first_value_of_this_second() {
-    std::srand(static_cast<unsigned>(platform().clock_seconds()));
+int first_value_of_second(std::int64_t second) {
+    std::srand(static_cast<unsigned>(second));
     return std::rand();
 }
-}  // namespace
 
-int random(int a, int b) {
-    const int value = first_value_of_this_second();
+int ClockDice::next_value() { return first_value_of_second(platform_.clock_seconds()); }
+
+int random(DiceSource& dice, int a, int b) {
+    const int value = dice.next_value();
     if (b <= a) return a;  // no range to draw from
     return a + value % (b - a);
 }
 
-int random_miss() { return first_value_of_this_second() % 2; }
+int random_miss(DiceSource& dice) { return dice.next_value() % 2; }

@@ -1,9 +1,35 @@
 #pragma once
-// The game's only dice. Every throw seeds the C library's generator from the
-// calendar clock in whole seconds and takes its first value, so all throws
-// made within one second come from one and the same value.
+// The game's only dice. The game's own source seeds the C library's
+// generator from the calendar clock in whole seconds before every throw and
+// takes its first value, so all throws made within one second come from one
+// and the same value. Tests and the route explorer put their own source in.
 
-// A whole number from a to b - 1.
-int random(int a, int b);
+#include <cstdint>
+
+class Platform;
+
+class DiceSource {
+public:
+    virtual ~DiceSource() = default;
+    // The raw value of one throw (0 to RAND_MAX).
+    virtual int next_value() = 0;
+};
+
+// srand(the clock's second), then rand(): the game's dice.
+class ClockDice final : public DiceSource {
+public:
+    explicit ClockDice(Platform& platform) : platform_(platform) {}
+    int next_value() override;
+
+private:
+    Platform& platform_;
+};
+
+// The value that the C library's generator gives first after seeding with
+// the second; what ClockDice throws within that second.
+int first_value_of_second(std::int64_t second);
+
+// A whole number from a to b - 1 (a when there is no range).
+int random(DiceSource& dice, int a, int b);
 // 0 or 1; 1 means "it happens".
-int random_miss();
+int random_miss(DiceSource& dice);

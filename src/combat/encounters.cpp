@@ -1,42 +1,44 @@
 #include "combat/encounters.h"
 
-#include <iostream>
+#include <iterator>
 #include <optional>
 
+#include "app/session.h"
 #include "combat/dice.h"
 #include "console/colors.h"
 #include "console/input.h"
-#include "console/platform.h"
 #include "console/tabs.h"
 #include "hero/hp_math.h"
 
 namespace {
 
 // A plain number; anything else is no move, with the rest of its line dropped.
-int read_move() { return read_number_or_drop_line().value_or(0); }
+int read_move(Session& s, ReadKind kind = ReadKind::Zone) {
+    return read_number_or_drop_line(s.con, kind).value_or(0);
+}
 
-int lose_damage(int type) {
+int lose_damage(Session& s, int type) {
     switch (type) {
-    case 1: return random(10, 20);
-    case 2: return random(20, 40);
-    case 3: return random(10, 30);
+    case 1: return random(s.dice, 10, 20);
+    case 2: return random(s.dice, 20, 40);
+    case 3: return random(s.dice, 10, 30);
     case 4: {
-        const int first = random(20, 30);
-        return first + random(1, 15);
+        const int first = random(s.dice, 20, 30);
+        return first + random(s.dice, 1, 15);
     }
-    case 5: return random(1, 15);
+    case 5: return random(s.dice, 1, 15);
     default: return 0;
     }
 }
 
-int lose_dead_damage(int type) {
+int lose_dead_damage(Session& s, int type) {
     switch (type) {
-    case 1: return random(10, 15);
-    case 2: return random(20, 40);
-    case 3: return random(10, 30);
-    case 4: return random(20, 30);
-    case 5: return random(1, 15);
-    case 6: return random(15, 20);
+    case 1: return random(s.dice, 10, 15);
+    case 2: return random(s.dice, 20, 40);
+    case 3: return random(s.dice, 10, 30);
+    case 4: return random(s.dice, 20, 30);
+    case 5: return random(s.dice, 1, 15);
+    case 6: return random(s.dice, 15, 20);
     default: return 0;
     }
 }
@@ -47,12 +49,14 @@ struct StoneMove {
     const char* damage;
 };
 
-const StoneMove stone_moves[4] = {
+constexpr StoneMove stone_moves[] = {
     {50, "Камень неплохо так треснул вас по голове ", "Урон телу:50"},
     {40, "Ударом об камень вы раздираете спину ", "Урон телу:40"},
     {20, "Упс, руку в обратную строну вывернулась ", "Урон телу:20"},
     {30, "Ну зато не прийдёться расказывать что случтлось с задом ", "Урон телу:30"},
 };
+
+static_assert(std::size(stone_moves) == 4, "four ways to hit the stones, answered 1 to 4");
 
 int stone_pool(int hero_class) {
     switch (hero_class) {
@@ -66,131 +70,131 @@ int stone_pool(int hero_class) {
 
 }  // namespace
 
-void fight_lose(Hero /*hero*/, int type) {
+void fight_lose(Session& s, Hero /*hero*/, int type) {
     int pool = 50;
     for (int turn = 0; turn < 5; ++turn) {
-        SetColor(LightRed, Black);
-        std::cout << "Куда бить(1-в голову/2-в тело):";
-        SetColor(White, Black);
-        read_move();
-        pool -= lose_damage(type);
-        tabulation7();
+        SetColor(s.con, LightRed, Black);
+        s.con << "Куда бить(1-в голову/2-в тело):";
+        SetColor(s.con, White, Black);
+        read_move(s);
+        pool -= lose_damage(s, type);
+        tabulation7(s.con);
         if (pool < 0) {
-            std::cout << '\n';
-            SetColor(Black, LightRed);
-            std::cout << "Герой теряет сознание.";
-            SetColor(White, Black);
+            s.con << '\n';
+            SetColor(s.con, Black, LightRed);
+            s.con << "Герой теряет сознание.";
+            SetColor(s.con, White, Black);
             return;
         }
-        std::cout << "HP героя:" << pool << '\n';
+        s.con << "HP героя:" << pool << '\n';
     }
 }
 
-void fight_lose_dead(Hero /*hero*/, int type) {
+void fight_lose_dead(Session& s, Hero /*hero*/, int type) {
     int pool = 50;
     for (int turn = 0; turn < 5; ++turn) {
-        SetColor(LightRed, Black);
-        std::cout << "Куда бить(1-по голове/2-по телу/3-по ногам):";
-        SetColor(White, Black);
-        read_move();
+        SetColor(s.con, LightRed, Black);
+        s.con << "Куда бить(1-по голове/2-по телу/3-по ногам):";
+        SetColor(s.con, White, Black);
+        read_move(s);
         if (type == 6) {
-            tabulation4();
-            std::cout << "Битва с Волками!\n";
+            tabulation4(s.con);
+            s.con << "Битва с Волками!\n";
         }
-        pool -= lose_dead_damage(type);
-        tabulation7();
+        pool -= lose_dead_damage(s, type);
+        tabulation7(s.con);
         if (pool < 0) {
-            std::cout << '\n';
-            SetColor(Black, LightRed);
-            std::cout << "Герой Мёртв." << "Попробуй снова.\n";
-            SetColor(White, Black);
+            s.con << '\n';
+            SetColor(s.con, Black, LightRed);
+            s.con << "Герой Мёртв." << "Попробуй снова.\n";
+            SetColor(s.con, White, Black);
             return;
         }
-        std::cout << "HP героя:" << pool << '\n';
+        s.con << "HP героя:" << pool << '\n';
     }
 }
 
-void fight_with_stone(Hero hero) {
+void fight_with_stone(Session& s, Hero hero, EndKind on_death) {
     int pool = stone_pool(hero.hero_class);
     for (;;) {
-        SetColor(DarkRed, Black);
-        std::cout << "Герой бьётся о камни(1-головой/2-спиной/3-конечностями/4-ягодицами):";
-        SetColor(White, Black);
-        const int answer = read_move();
-        if (answer >= 1 && answer <= 4) {
+        SetColor(s.con, DarkRed, Black);
+        s.con << "Герой бьётся о камни(1-головой/2-спиной/3-конечностями/4-ягодицами):";
+        SetColor(s.con, White, Black);
+        const int answer = read_move(s, ReadKind::StoneMove);
+        if (answer >= 1 && answer <= static_cast<int>(std::size(stone_moves))) {
             const StoneMove& move = stone_moves[answer - 1];
             pool -= move.loss;
-            std::cout << move.line << '\n';
-            tabulation7();
-            SetColor(White, LightRed);
-            std::cout << move.damage;
-            SetColor(White, Black);
+            s.con << move.line << '\n';
+            tabulation7(s.con);
+            SetColor(s.con, White, LightRed);
+            s.con << move.damage;
+            SetColor(s.con, White, Black);
         }
         if (pool < 0) {
-            tabulation7();
-            std::cout << '\n';
-            SetColor(Black, LightRed);
-            std::cout << "В бою Вы смертельно ранили самого себя…" << "Попробуй снова.\n";
-            SetColor(White, Black);
-            end_process(0);
+            tabulation7(s.con);
+            s.con << '\n';
+            SetColor(s.con, Black, LightRed);
+            s.con << "В бою Вы смертельно ранили самого себя…" << "Попробуй снова.\n";
+            SetColor(s.con, White, Black);
+            end_game(s, GameEnd{on_death, "the fall on the stones"});
         }
-        tabulation2();
-        tabulation3();
-        tabulation4();
-        std::cout << "HP героя:" << pool << '\n';
+        tabulation2(s.con);
+        tabulation3(s.con);
+        tabulation4(s.con);
+        s.con << "HP героя:" << pool << '\n';
         if (pool <= 0) return;
     }
 }
 
-int fight_with_human(Hero /*hero*/, int type, int hp) {
+int fight_with_human(Session& s, Hero /*hero*/, int type, int hp) {
     int hero_hp = hp;
     int opponent = type == 1 ? 90 : 0;
-    SetColor(DarkCyan, Black);
-    tabulation4();
-    std::cout << "БИТВА С БУХИМ УРОДОМ\n";
-    SetColor(White, Black);
+    SetColor(s.con, DarkCyan, Black);
+    tabulation4(s.con);
+    s.con << "БИТВА С БУХИМ УРОДОМ\n";
+    SetColor(s.con, White, Black);
     for (;;) {
-        const int critical = random(1, 15);
-        SetColor(LightRed, Black);
-        std::cout << "Куда бить(1-в голову/2-в тело/3-в ноги):";
-        SetColor(White, Black);
-        const int answer = read_move();
+        const int critical = random(s.dice, 1, 15);
+        SetColor(s.con, LightRed, Black);
+        s.con << "Куда бить(1-в голову/2-в тело/3-в ноги):";
+        SetColor(s.con, White, Black);
+        const int answer = read_move(s);
         if (critical == 6) {
             opponent -= 90;
-            tabulation7();
-            SetColor(Black, LightRed);
-            std::cout << "Критический удар!";
-            SetColor(White, Black);
-            std::cout << '\n';
+            tabulation7(s.con);
+            SetColor(s.con, Black, LightRed);
+            s.con << "Критический удар!";
+            SetColor(s.con, White, Black);
+            s.con << '\n';
         } else if (answer == 1) {
             opponent -= 30;
         } else if (answer == 2) {
-            if (random_miss() == 1)
-                opponent -= random(1, 20);
+            if (random_miss(s.dice) == 1)
+                opponent -= random(s.dice, 1, 20);
             else
-                std::cout << "Промах\n";
+                s.con << "Промах\n";
         } else if (answer == 3) {
             opponent -= 10;
         }
 
-        hero_hp = hp_sub(hero_hp, random(1, 10));
+        hero_hp = hp_sub(hero_hp, random(s.dice, 1, 10));
 
         if (hero_hp < 0) {
-            tabulation7();
-            SetColor(DarkRed, Black);
-            std::cout << "HP героя:0|Герой мёртв!\n" << "Попробуй снова.\n";
-            end_process(0);
+            tabulation7(s.con);
+            SetColor(s.con, DarkRed, Black);
+            s.con << "HP героя:0|Герой мёртв!\n" << "Попробуй снова.\n";
+            end_game(s, GameEnd{EndKind::UncountedDeath, "the brawl"});
         }
-        tabulation7();
-        std::cout << "HP героя:" << hero_hp << '\n';
+        tabulation7(s.con);
+        s.con << "HP героя:" << hero_hp << '\n';
         if (opponent <= 0) {
-            tabulation7();
-            SetColor(LightRed, Black);
-            std::cout << "Бухая скотина мертва!\n";
-            SetColor(White, Black);
+            tabulation7(s.con);
+            SetColor(s.con, LightRed, Black);
+            s.con << "Бухая скотина мертва!\n";
+            SetColor(s.con, White, Black);
         } else {
-            tabulation7();
-            std::cout << "HP Человека: " << opponent << '\n';
+            tabulation7(s.con);
+            s.con << "HP Человека: " << opponent << '\n';
         }
         if (opponent <= 0) return hero_hp;
     }

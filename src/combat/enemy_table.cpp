@@ -1,5 +1,9 @@
 #include "combat/enemy_table.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+
 namespace {
 
 // Damage to the enemy: a throw random(lo, hi), or a fixed amount.
@@ -26,10 +30,10 @@ constexpr Outcome then_even(Effect first, Effect on_even, Effect otherwise = Eff
     return Outcome{.first = first, .chance = true, .on_even = on_even, .otherwise = otherwise};
 }
 
-const char* const monster = "HP монстра: ";
-const char* const kaliz_finish = "ОСТАВШИМСЯ ФАРШЕМ КАЛИЗА МОЖНО БЫЛО ОБМАЗЫВАТЬСЯ!!!";
+constexpr const char* monster = "HP монстра: ";
+constexpr const char* kaliz_finish = "ОСТАВШИМСЯ ФАРШЕМ КАЛИЗА МОЖНО БЫЛО ОБМАЗЫВАТЬСЯ!!!";
 
-const EnemyKind enemy_kinds[] = {
+constexpr EnemyKind enemy_kinds[] = {
     {1, "БИТВА С ХОБГОБЛИНОМ", 90, monster, Finish::Own,
      "БЫСТРОЙ ПОДСЕЧКОЙ ПОВАЛИЛИ ГОБЛИНА НА ЗЕМЛЮ И ОТРУБИЛИ ЕМУ ГОЛОВУ!!!",
      {7, 12, 2, "Хобгоблин мёртв!"},
@@ -52,7 +56,7 @@ const EnemyKind enemy_kinds[] = {
            Effect{.who = Target::Enemy, .lo = 10, .hi = 15, .mult = 2,
                   .line1 = "Он материализовался и ", .line2 = "Вы нанесли двойной урон"}),
       always(say("Вы сюда не сможете попасть!.."))},
-     always(hero(1, 15))},
+     always(hero(1, 15)), "Куда бить(1-.../2-.../3-...):"},
     {6, "ГЕНОЦИД БУХАЛТОВ", 40, monster, Finish::Generic, nullptr,
      {6, 12, 2, "Нивинную душу отправили в Ад!"},
      {always(enemy_fixed(100)), always(enemy_fixed(100)), always(enemy_fixed(100))},
@@ -61,7 +65,7 @@ const EnemyKind enemy_kinds[] = {
      {4, 12, 2, "Ещё один кроль мёртв,тьфу!"},
      {always(say("Кролик перепрыгнул ваш клинок")), always(enemy_fixed(15)),
       always(say("Кролик перепрыгнул ваш клинок!"))},
-     even(hero_fixed(10), enemy_fixed(7))},
+     even(hero_fixed(10), enemy_fixed(7)), standard_zone_prompt, false},
     {8, "БИТВА С МЛАДШИМ КАЛИЗОМ", 210, monster, Finish::Own, kaliz_finish,
      {4, 4, 12, "Низший Кализ повержен!"},
      {even(enemy(5, 15), say("Герой промахнулся..!")), always(enemy(20, 40)),
@@ -121,20 +125,42 @@ const EnemyKind enemy_kinds[] = {
      always(hero(10, 12))},
 };
 
-}  // namespace
+// Kinds 1 to 20; there is no kind 4.
+static_assert(std::size(enemy_kinds) == 19, "nineteen enemy kinds");
 
-const std::array<const char*, 7> generic_finishing_texts = {
-    "ЖЕСТКИМ УДАРОМ ПО ГОЛОВЕ РАЗДЕЛИЛИ ЕЁ ПОПОЛАМ!!!",
-    "ОТРУБИЛИ НОГИ И СДЕЛИЛИ ЕЩЕ ОДИН РОТ НИЖЕ ОСНОВНОГО!!!",
-    "ВОУ!!ОТЛИТЕВШАЯ РУКА ЧУТЬ НЕ ВЫБИЛА ВАМ ГЛАЗ!!",
-    "УСПЕШНО ПРОВЕДЯ КОМБИНАЦИЮ ВРАГ ПАЛ ПОДКОШЕННОЙ ТРАВОЙ!",
-    "С СИЛОЙ ВОТКНУВ КЛИНОК В ШЕЮ ВРАГА И РВАНУВ ОБРАТНО,ОСТАВИЛИ ЕГО БЕЗ ГОЛОВЫ!",
-    "С ПОЛНОГО РАЗМАХУ ГОЛОВА ПРИПАЛА К ПРАХУ!!!",
-    "УСПЕШНЫЙ ВЫПАД ПОД РУКУ ВРАГА И ОН УЖЕ БЕЗЖИЗНЕНО УПАЛ НА ПОЛ!",
-};
+constexpr bool kinds_in_order() {
+    int expected = 1;
+    for (const EnemyKind& row : enemy_kinds) {
+        if (expected == 4) ++expected;
+        if (row.kind != expected) return false;
+        ++expected;
+    }
+    return expected == 21;
+}
+static_assert(kinds_in_order(), "kinds 1 to 20 without 4, each once, in order");
 
-const EnemyKind* find_enemy_kind(int kind) {
+constexpr bool finishing_types_are_complete() {
+    for (const EnemyKind& row : enemy_kinds)
+        if ((row.finish == Finish::Own) != (row.finish_text != nullptr)) return false;
+    return true;
+}
+static_assert(finishing_types_are_complete(), "an own finishing blow has its text, no other has");
+
+const EnemyKind* find_row(int kind) {
     for (const EnemyKind& row : enemy_kinds)
         if (row.kind == kind) return &row;
     return nullptr;
+}
+
+}  // namespace
+
+bool is_enemy_kind(int kind) { return find_row(kind) != nullptr; }
+
+const EnemyKind& enemy_kind(int kind) {
+    const EnemyKind* row = find_row(kind);
+    if (!row) {
+        std::fprintf(stderr, "textquest: no enemy kind %d\n", kind);
+        std::abort();
+    }
+    return *row;
 }

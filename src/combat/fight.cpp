@@ -1,15 +1,12 @@
 #include "combat/fight.h"
 
-#include <iostream>
-
+#include "app/session.h"
 #include "combat/dice.h"
 #include "combat/enemy_table.h"
 #include "console/colors.h"
-#include "console/platform.h"
 #include "console/prompts.h"
 #include "console/tabs.h"
 #include "hero/hp_math.h"
-#include "save/save_files.h"
 
 namespace {
 
@@ -18,99 +15,97 @@ struct Sides {
     int enemy;
 };
 
-void apply(const Effect& e, Sides& s) {
+void apply(Session& s, const Effect& e, Sides& hp) {
     if (e.who != Target::Nobody) {
-        const int damage = e.hi > e.lo ? e.mult * random(e.lo, e.hi) + e.add : e.fixed;
+        const int damage = e.hi > e.lo ? e.mult * random(s.dice, e.lo, e.hi) + e.add : e.fixed;
         if (e.who == Target::Enemy)
-            s.enemy = hp_sub(s.enemy, damage);
+            hp.enemy = hp_sub(hp.enemy, damage);
         else
-            s.hero = hp_sub(s.hero, damage);
+            hp.hero = hp_sub(hp.hero, damage);
     }
-    if (e.line1) std::cout << e.line1 << '\n';
-    if (e.line2) std::cout << e.line2 << '\n';
+    if (e.line1) s.con << e.line1 << '\n';
+    if (e.line2) s.con << e.line2 << '\n';
 }
 
-void apply(const Outcome& o, Sides& s) {
-    apply(o.first, s);
-    apply(o.second, s);
-    if (o.chance) apply(random_miss() == 1 ? o.on_even : o.otherwise, s);
+void apply(Session& s, const Outcome& o, Sides& hp) {
+    apply(s, o.first, hp);
+    apply(s, o.second, hp);
+    if (o.chance) apply(s, random_miss(s.dice) == 1 ? o.on_even : o.otherwise, hp);
 }
 
-void finishing_line(const char* text) {
-    SetColor(DarkRed, Black);
-    std::cout << text;
-    SetColor(White, Black);
-    std::cout << '\n';
+void finishing_line(Session& s, const char* text) {
+    SetColor(s.con, DarkRed, Black);
+    s.con << text;
+    SetColor(s.con, White, Black);
+    s.con << '\n';
 }
 
 }  // namespace
 
-int fight(Hero /*hero*/, int kind, int hp, dop_inventar /*extra*/) {
-    const EnemyKind* row = find_enemy_kind(kind);
-    if (!row) return hp;
+int fight(Session& s, Hero /*hero*/, int kind, int hp, dop_inventar /*extra*/) {
+    const EnemyKind& row = enemy_kind(kind);
+    Sides sides{hp, row.hp};
 
-    Sides s{hp, row->hp};
-
-    SetColor(DarkCyan, Black);
-    tabulation4();
-    std::cout << row->banner << '\n';
-    SetColor(White, Black);
+    SetColor(s.con, DarkCyan, Black);
+    tabulation4(s.con);
+    s.con << row.banner << '\n';
+    SetColor(s.con, White, Black);
 
     for (;;) {
-        const int critical = random(1, 15);
-        SetColor(LightRed, Black);
-        std::cout << (kind == 5 ? "Куда бить(1-.../2-.../3-...):"
-                                : "Куда бить(1-по голове/2-по телу/3-по ногам):");
-        SetColor(White, Black);
-        const int zone = Valid_123();
+        const int critical = random(s.dice, 1, 15);
+        SetColor(s.con, LightRed, Black);
+        s.con << row.zone_prompt;
+        SetColor(s.con, White, Black);
+        const int zone = Valid_123(s.con, ReadKind::Zone);
 
-        if (critical == 6 && kind != 7) {
-            s.enemy = hp_sub(s.enemy, 90);
-            tabulation7();
-            SetColor(Black, LightRed);
-            std::cout << "Критический удар!";
-            SetColor(White, Black);
-            std::cout << '\n';
+        if (critical == 6 && row.critical_blow) {
+            sides.enemy = hp_sub(sides.enemy, 90);
+            tabulation7(s.con);
+            SetColor(s.con, Black, LightRed);
+            s.con << "Критический удар!";
+            SetColor(s.con, White, Black);
+            s.con << '\n';
         } else {
-            apply(row->zones[zone - 1], s);
+            apply(s, row.zones[zone - 1], sides);
         }
 
-        apply(row->attack, s);
+        apply(s, row.attack, sides);
 
-        if (row->finish != Finish::None && s.enemy <= 20 && random_miss() == 1) {
-            s.enemy = hp_sub(s.enemy, 20);
-            if (row->finish == Finish::Generic) {
-                finishing_line(generic_finishing_texts[random(1, 8) - 1]);
+        if (row.finish != Finish::None && sides.enemy <= 20 && random_miss(s.dice) == 1) {
+            sides.enemy = hp_sub(sides.enemy, 20);
+            if (row.finish == Finish::Generic) {
+                const int draw = random(s.dice, finishing_draw_first, finishing_draw_end);
+                finishing_line(s, generic_finishing_texts[draw - finishing_draw_first]);
             } else {
-                finishing_line(row->finish_text);
-                return s.hero;
+                finishing_line(s, row.finish_text);
+                return sides.hero;
             }
         }
 
-        if (s.hero < 0) {
-            tabulation7();
-            SetColor(DarkRed, Black);
-            std::cout << "HP героя:0|Герой мёртв!\n";
-            count_death();
-            end_process(0);
+        if (sides.hero < 0) {
+            tabulation7(s.con);
+            SetColor(s.con, DarkRed, Black);
+            s.con << "HP героя:0|Герой мёртв!\n";
+            count_death(s);
+            end_game(s, GameEnd{EndKind::CountedDeath, "battle"});
         }
 
-        tabulation7();
-        std::cout << "HP героя:" << s.hero << '\n';
+        tabulation7(s.con);
+        s.con << "HP героя:" << sides.hero << '\n';
 
-        if (s.enemy < 0) {
-            if (row->death.text) {
-                for (int i = 0; i < row->death.indent; ++i) tabulation();
-                SetColor(row->death.text_colour, row->death.background);
-                std::cout << row->death.text;
-                SetColor(White, Black);
-                std::cout << '\n';
+        if (sides.enemy < 0) {
+            if (row.death.text) {
+                for (int i = 0; i < row.death.indent; ++i) tabulation(s.con);
+                SetColor(s.con, row.death.text_colour, row.death.background);
+                s.con << row.death.text;
+                SetColor(s.con, White, Black);
+                s.con << '\n';
             }
         } else {
-            tabulation7();
-            std::cout << row->hp_label << s.enemy << '\n';
+            tabulation7(s.con);
+            s.con << row.hp_label << sides.enemy << '\n';
         }
 
-        if (s.enemy <= 0) return s.hero;
+        if (sides.enemy <= 0) return sides.hero;
     }
 }

@@ -1,11 +1,7 @@
 #include "console/colors.h"
 
-#include <iostream>
+#include "console/console.h"
 
-#include "console/platform.h"
-
-void SetColor(int text, int background) {
-    // Text already buffered must come out in the colour it was written in.
-    std::cout.flush();
-    platform().set_attribute((text & 15) + 16 * (background & 15));
+void SetColor(Console& con, int text, int background) {
+    con.attribute((text & 15) + 16 * (background & 15));
 }

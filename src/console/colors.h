@@ -2,6 +2,8 @@
 // The sixteen console colours, in the console's own order:
 // bit 0 blue, bit 1 green, bit 2 red, bit 3 bright.
 
+class Console;
+
 enum ConsoleColor {
     Black = 0,
     DarkBlue = 1,
@@ -22,4 +24,4 @@ enum ConsoleColor {
 };
 
 // Sets the colour of everything printed afterwards: text, then background.
-void SetColor(int text, int background);
+void SetColor(Console& con, int text, int background);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <string_view>
 
 #include "console/platform.h"
 #include "console/utf8.h"
@@ -85,6 +86,23 @@ public:
         for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(sig, &sa, nullptr);
     }
 
+    void write(std::string_view bytes) override {
+        std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    void flush() override { std::cout.flush(); }
+
+    int peek_byte() override {
+        std::cout.flush();
+        const int c = std::cin.peek();
+        return c == std::char_traits<char>::eof() ? -1 : c;
+    }
+
+    int get_byte() override {
+        const int c = std::cin.get();
+        return c == std::char_traits<char>::eof() ? -1 : c;
+    }
+
     void set_attribute(int attribute) override {
         if (!term.out_is_tty) return;
         const int text = attribute & 15;
@@ -108,12 +126,12 @@ public:
         const ssize_t got = ::read(term.tty, &first, 1);
         if (got == 1) swallow_rest_of_key(first);
         set_quiet();
-        if (got != 1) exit_process(0);  // the terminal has gone away
+        if (got != 1) end_game(GameEnd{EndKind::TerminalGone});
     }
 
-    void reading_line(bool active) override {
+    void reading(ReadKind kind) override {
         if (!term.saved) return;
-        if (active) {
+        if (kind != ReadKind::None) {
             ::tcsetattr(term.tty, TCSANOW, &term.original);
             term.changed = 0;
         } else {
@@ -143,10 +161,16 @@ public:
 
     std::int64_t clock_seconds() override { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-    [[noreturn]] void exit_process(int status) override {
+    // Every end of the game leaves with status 0; a signal is raised again
+    // once the terminal is back in its own mode.
+    [[noreturn]] void end_game(const GameEnd& end) override {
         std::cout.flush();
         restore_terminal();
-        std::exit(status);
+        if (end.kind == EndKind::Signal && end.signal != 0) {
+            std::signal(end.signal, SIG_DFL);
+            std::raise(end.signal);
+        }
+        std::exit(0);
     }
 
 private:

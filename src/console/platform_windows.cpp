@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <string_view>
 
 #include "console/platform.h"
 
@@ -57,6 +58,23 @@ public:
         std::atexit(restore_console);
     }
 
+    void write(std::string_view bytes) override {
+        std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    void flush() override { std::cout.flush(); }
+
+    int peek_byte() override {
+        std::cout.flush();
+        const int c = std::cin.peek();
+        return c == std::char_traits<char>::eof() ? -1 : c;
+    }
+
+    int get_byte() override {
+        const int c = std::cin.get();
+        return c == std::char_traits<char>::eof() ? -1 : c;
+    }
+
     void set_attribute(int attribute) override {
         std::cout.flush();
         SetConsoleTextAttribute(console.out, static_cast<WORD>(attribute & 0xFF));
@@ -96,9 +114,11 @@ public:
 
     std::int64_t clock_seconds() override { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-    [[noreturn]] void exit_process(int status) override {
+    // Every end of the game leaves with status 0 once the console is back
+    // in its own colours and code pages.
+    [[noreturn]] void end_game(const GameEnd& /*end*/) override {
         restore_console();
-        std::exit(status);
+        std::exit(0);
     }
 };
 

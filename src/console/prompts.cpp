@@ -1,50 +1,41 @@
 #include "console/prompts.h"
 
-#include <iostream>
 #include <optional>
+#include <string>
 
+#include "console/console.h"
 #include "console/input.h"
-#include "console/platform.h"
 #include "console/tabs.h"
 
 const char* const wrong_input_message = "Неправильный ввод!Введите заново...";
 
 namespace {
-void complain() {
-    tabulation3();
-    std::cout << wrong_input_message << '\n';
+void complain(Console& con) {
+    tabulation3(con);
+    con << wrong_input_message << '\n';
 }
 }  // namespace
 
-char Valid_y_n() {
+char Valid_y_n(Console& con) {
     for (;;) {
-        std::cout << ' ';
-        const std::string ch = read_char();
+        con << ' ';
+        const std::string ch = read_char(con, ReadKind::YesNo);
         if (ch == "y" || ch == "n") return ch[0];
-        complain();
+        complain(con);
     }
 }
 
-int Valid_123() {
+int Valid_123(Console& con, ReadKind kind) {
     for (;;) {
-        std::cout << ' ';
-        const std::optional<int> n = read_number_or_drop_line();
+        con << ' ';
+        const std::optional<int> n = read_number_or_drop_line(con, kind);
         if (n && *n >= 1 && *n <= 3) return *n;
-        complain();
+        complain(con);
     }
 }
 
-void key_wait() {
-    std::cout.flush();
-    platform().wait_key();
-}
+void key_wait(Console& con) { con.key_wait(); }
 
-void screen_clear() {
-    std::cout.flush();
-    platform().clear_screen();
-}
+void screen_clear(Console& con) { con.clear_screen(); }
 
-void pause_game() {
-    std::cout.flush();
-    platform().pause();
-}
+void pause_game(Console& con) { con.pause(); }

@@ -1,13 +1,13 @@
 #include "console/tabs.h"
 
-#include <iostream>
+#include "console/console.h"
 
-void tabulation() { std::cout << '\t'; }
-void tabulation2() { std::cout << "\t\t"; }
-void tabulation3() { std::cout << "\t\t\t"; }
-void tabulation4() { std::cout << "\t\t\t\t"; }
-void Wolf_tabulation3() { std::cout << "\t       "; }
-void tabulation7() {
-    tabulation3();
-    tabulation4();
+void tabulation(Console& con) { con << '\t'; }
+void tabulation2(Console& con) { con << "\t\t"; }
+void tabulation3(Console& con) { con << "\t\t\t"; }
+void tabulation4(Console& con) { con << "\t\t\t\t"; }
+void Wolf_tabulation3(Console& con) { con << "\t       "; }
+void tabulation7(Console& con) {
+    tabulation3(con);
+    tabulation4(con);
 }

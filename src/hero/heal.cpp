@@ -1,8 +1,8 @@
 #include "hero/heal.h"
 
-#include <iostream>
 #include <string>
 
+#include "console/console.h"
 #include "console/input.h"
 #include "hero/hero.h"
 #include "hero/hp_math.h"
@@ -18,29 +18,29 @@ std::int32_t heal_cap(std::int32_t hero_class) {
     }
 }
 
-std::int32_t dop_inventar::hill(Hero hero, std::int32_t hp) {
-    show_dop_invent();
+std::int32_t dop_inventar::hill(Console& con, Hero hero, std::int32_t hp) {
+    show_dop_invent(con);
     const std::int32_t cap = heal_cap(hero.hero_class);
     if (hp == cap) {
-        std::cout << "Вам не нужен порошок!\n";
+        con << "Вам не нужен порошок!\n";
         return hp;
     }
     if (hp > cap) return hp;
 
     for (;;) {
         if (find(Powder) == 0) {
-            std::cout << "Порошок кончился!\n";
+            con << "Порошок кончился!\n";
             break;
         }
-        std::cout << "Желаете отхилить 70 HP Р`льехом(" << find(Powder) << ")?(y/n):";
-        const std::string answer = read_char();
+        con << "Желаете отхилить 70 HP Р`льехом(" << find(Powder) << ")?(y/n):";
+        const std::string answer = read_char(con, ReadKind::HealChar);
         if (answer == "y") {
             delete_item(Powder);
             hp = hp_add(hp, powder_heal);
             if (hp >= cap) hp = cap;
-            std::cout << "HP героя:" << hp << '\n';
-            std::cout << "Пополнить ещё хп?(y/n):\n";
-            if (read_char() == "n") break;
+            con << "HP героя:" << hp << '\n';
+            con << "Пополнить ещё хп?(y/n):\n";
+            if (read_char(con, ReadKind::HealChar) == "n") break;
             continue;
         }
         if (answer == "n") break;

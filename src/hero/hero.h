@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+class Console;
+
 // Three values every hero carries; nothing in the game reads them.
 class Base {
 public:
@@ -31,12 +33,12 @@ public:
     ~Hero() = default;
 
     // Character creation: name, class, starting numbers.
-    void setData();
+    void setData(Console& con);
     // HP, defence and the biography of the class.
-    void show();
+    void show(Console& con);
     // One narration paragraph, paced by the reading mode, then a key wait
     // and a line end.
-    void text_izm(std::string_view text);
+    void text_izm(Console& con, std::string_view text);
 
     std::string name;
     std::int32_t defence;

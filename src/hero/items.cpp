@@ -1,17 +1,9 @@
 #include "hero/items.h"
 
-#include <iostream>
+#include "console/console.h"
 
 #include "hero/hp_math.h"
 
-const std::int32_t Sword = 1;
-const std::int32_t Dagger = 2;
-const std::int32_t Bastard = 3;
-const std::int32_t Empty_Flask = 20;
-const std::int32_t Keys = 21;
-const std::int32_t Epigon = 22;
-const std::int32_t air_gas = 23;
-const std::int32_t Powder = 1;
 
 namespace {
 
@@ -86,22 +78,22 @@ bool inventar::find(std::int32_t item_id) const {
     return false;
 }
 
-void inventar::delete_item_id(std::int32_t item_id) {
+void inventar::delete_item_id(Console& con, std::int32_t item_id) {
     inventar* s = this;
     for (int i = 0; i < inventar_slots; ++i) {
         if (s[i].id == item_id) {
             s[i].id = 0;
-            std::cout << "Предмет удалён!\n\n";
+            con << "Предмет удалён!\n\n";
         }
     }
 }
 
-void inventar::show_invent() const {
+void inventar::show_invent(Console& con) const {
     const inventar* s = this;
     for (int i = 0; i < inventar_slots; ++i) {
         const std::string_view name = backpack_item_name(s[i].id);
         if (name.empty()) continue;
-        std::cout << "В ячейке №" << i + 1 << name << '\n';
+        con << "В ячейке №" << i + 1 << name << '\n';
     }
 }
 
@@ -130,12 +122,12 @@ std::int32_t eqipment::kol_pust() const {
 
 std::int32_t eqipment::kol_zapol() const { return eqipment_slots - kol_pust(); }
 
-void eqipment::show_eqip() const {
+void eqipment::show_eqip(Console& con) const {
     const eqipment* s = this;
     for (int i = 0; i < eqipment_slots; ++i) {
         const std::string_view name = equipment_item_name(s[i].id);
         if (name.empty()) continue;
-        std::cout << "В ячейке №" << i + 1 << name << '\n';
+        con << "В ячейке №" << i + 1 << name << '\n';
     }
 }
 
@@ -187,11 +179,11 @@ std::int32_t dop_inventar::kol_pust() const {
 
 std::int32_t dop_inventar::kol_zap() const { return dop_inventar_slots - kol_pust(); }
 
-void dop_inventar::show_dop_invent() const {
+void dop_inventar::show_dop_invent(Console& con) const {
     const dop_inventar* s = this;
     for (int i = 0; i < dop_inventar_slots; ++i) {
         const std::string_view name = extra_item_name(s[i].id);
         if (name.empty()) continue;
-        std::cout << "В ячейке №" << i + 1 << name << "|Кол:" << s[i].count << '\n';
+        con << "В ячейке №" << i + 1 << name << "|Кол:" << s[i].count << '\n';
     }
 }

@@ -6,18 +6,19 @@
 #include <cstdint>
 #include <string_view>
 
+class Console;
 class Hero;
 
 // Backpack and equipment item ids.
-extern const std::int32_t Sword;
-extern const std::int32_t Dagger;
-extern const std::int32_t Bastard;
-extern const std::int32_t Empty_Flask;
-extern const std::int32_t Keys;
-extern const std::int32_t Epigon;
-extern const std::int32_t air_gas;
+inline constexpr std::int32_t Sword = 1;
+inline constexpr std::int32_t Dagger = 2;
+inline constexpr std::int32_t Bastard = 3;
+inline constexpr std::int32_t Empty_Flask = 20;
+inline constexpr std::int32_t Keys = 21;
+inline constexpr std::int32_t Epigon = 22;
+inline constexpr std::int32_t air_gas = 23;
 // Extra-inventory item id of the healing powder.
-extern const std::int32_t Powder;
+inline constexpr std::int32_t Powder = 1;
 
 inline constexpr int inventar_slots = 6;
 inline constexpr int eqipment_slots = 4;
@@ -36,8 +37,8 @@ public:
     std::int32_t kol_pust() const;
     std::int32_t kol_zap() const;
     bool find(std::int32_t item_id) const;
-    void delete_item_id(std::int32_t item_id);
-    void show_invent() const;
+    void delete_item_id(Console& con, std::int32_t item_id);
+    void show_invent(Console& con) const;
 
     std::int32_t id = 0;
     std::int32_t slot = 0;
@@ -50,7 +51,7 @@ public:
     void push_id(std::int32_t index, std::int32_t item_id);
     std::int32_t kol_pust() const;
     std::int32_t kol_zapol() const;
-    void show_eqip() const;
+    void show_eqip(Console& con) const;
 
     std::int32_t id = 0;
     std::int32_t slot = 0;
@@ -65,9 +66,9 @@ public:
     void delete_item(std::int32_t item_id);
     std::int32_t kol_pust() const;
     std::int32_t kol_zap() const;
-    void show_dop_invent() const;
+    void show_dop_invent(Console& con) const;
     // The heal offer: spends powder on the hero's HP, returns the new HP.
-    std::int32_t hill(Hero hero, std::int32_t hp);
+    std::int32_t hill(Console& con, Hero hero, std::int32_t hp);
 
     std::int32_t id = 0;
     std::int32_t reserved = 0;

@@ -6,29 +6,33 @@ namespace {
 bool is_blank(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
-constexpr int eof = std::char_traits<char>::eof();
+constexpr int eof = -1;
 }  // namespace
 
-NumberReader::NumberReader(const std::string& file_name)
-    : in_(file_name, std::ios::binary), failed_(!in_) {}
+NumberReader::NumberReader(std::optional<std::string> content)
+    : text_(content.value_or(std::string())), failed_(!content) {}
+
+int NumberReader::peek() const {
+    return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : eof;
+}
 
 void NumberReader::skip_blanks() {
-    while (is_blank(in_.peek())) in_.get();
+    while (is_blank(peek())) ++pos_;
 }
 
 std::optional<std::int32_t> NumberReader::next() {
     if (failed_) return std::nullopt;
     skip_blanks();
     bool negative = false;
-    int c = in_.peek();
+    int c = peek();
     if (c == '+' || c == '-') {
         negative = c == '-';
-        in_.get();
+        ++pos_;
     }
     std::int64_t value = 0;
     bool any = false;
-    while ((c = in_.peek()) >= '0' && c <= '9') {
-        in_.get();
+    while ((c = peek()) >= '0' && c <= '9') {
+        ++pos_;
         any = true;
         if (value <= INT32_MAX) value = value * 10 + (c - '0');
     }
@@ -42,14 +46,12 @@ std::optional<std::int32_t> NumberReader::next() {
 std::optional<std::string> NumberReader::word(std::size_t max_length) {
     if (failed_) return std::nullopt;
     skip_blanks();
-    std::string w;
+    const std::size_t start = pos_;
     int c;
-    while ((c = in_.peek()) != eof && !is_blank(c) && w.size() < max_length) {
-        w.push_back(static_cast<char>(in_.get()));
-    }
-    if (w.empty()) {
+    while ((c = peek()) != eof && !is_blank(c) && pos_ - start < max_length) ++pos_;
+    if (pos_ == start) {
         failed_ = true;
         return std::nullopt;
     }
-    return w;
+    return text_.substr(start, pos_ - start);
 }

@@ -1,48 +1,40 @@
 #include "save/save_files.h"
 
-#include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/colors.h"
+#include "console/console.h"
 #include "console/prompts.h"
-#include "hero/hp_math.h"
-#include "save/atomic_file.h"
 #include "save/number_reader.h"
-
-std::int32_t dead_count = 0;
 
 namespace {
 
-const char* const checkpoint_file = "outfile.txt";
-const char* const name_file = "Name_hero.txt";
-const char* const backpack_file = "outinventar.txt";
-const char* const equipment_file = "outeqipment.txt";
-const char* const extra_file = "outdop_inv.txt";
-const char* const setting_file = "text_setting.txt";
-const char* const death_file = "DeadFile.txt";
+using FileSet = std::vector<std::pair<std::string, std::string>>;
 
-void stage_save(FileBatch& batch, std::int32_t chapter, std::int32_t hero_class, std::int32_t hp,
-                const std::string& name) {
-    batch.stage(checkpoint_file, std::to_string(chapter) + ' ' + std::to_string(hero_class) + ' ' +
-                                     std::to_string(hp));
-    batch.stage(name_file, name);
+void add_save(FileSet& set, std::int32_t chapter, std::int32_t hero_class, std::int32_t hp,
+              const std::string& name) {
+    set.emplace_back(checkpoint_file, std::to_string(chapter) + ' ' + std::to_string(hero_class) +
+                                          ' ' + std::to_string(hp));
+    set.emplace_back(name_file, name);
 }
 
-void stage_containers(FileBatch& batch, const Backpack& backpack, const Equipment& equipment,
-                      const ExtraInventory& extra) {
+void add_containers(FileSet& set, const Backpack& backpack, const Equipment& equipment,
+                    const ExtraInventory& extra) {
     std::string pack, eq, dop;
     for (const inventar& slot : backpack.slots) pack += std::to_string(slot.id) + '\n';
     for (const eqipment& slot : equipment.slots) eq += std::to_string(slot.id) + '\n';
     for (const dop_inventar& slot : extra.slots)
         dop += std::to_string(slot.id) + ' ' + std::to_string(slot.count) + '\n';
-    batch.stage(backpack_file, pack);
-    batch.stage(equipment_file, eq);
-    batch.stage(extra_file, dop);
+    set.emplace_back(backpack_file, pack);
+    set.emplace_back(equipment_file, eq);
+    set.emplace_back(extra_file, dop);
 }
 
 // The n-th number (0-based) of a file, or 0.
-std::int32_t nth_number(const char* file_name, int n) {
-    NumberReader reader(file_name);
+std::int32_t nth_number(SaveStore& store, const char* file_name, int n) {
+    NumberReader reader(store.read(file_name));
     std::optional<std::int32_t> value;
     for (int i = 0; i <= n; ++i) value = reader.next();
     return value.value_or(0);
@@ -50,60 +42,62 @@ std::int32_t nth_number(const char* file_name, int n) {
 
 }  // namespace
 
-void NewGame() {
-    replace_file(checkpoint_file, "1");
-    replace_file(death_file, "0");
+void NewGame(SaveStore& store) {
+    store.write(checkpoint_file, "1");
+    store.write(death_file, "0");
 }
 
-void Save(std::int32_t chapter, std::int32_t hero_class, std::int32_t hp, const std::string& name) {
-    FileBatch batch;
-    stage_save(batch, chapter, hero_class, hp, name);
-    batch.commit();
+void Save(SaveStore& store, std::int32_t chapter, std::int32_t hero_class, std::int32_t hp,
+          const std::string& name) {
+    FileSet set;
+    add_save(set, chapter, hero_class, hp, name);
+    store.write_set(set);
 }
 
-void Save_inv_and_eqip(Backpack backpack, Equipment equipment, ExtraInventory extra) {
-    FileBatch batch;
-    stage_containers(batch, backpack, equipment, extra);
-    batch.commit();
+void Save_inv_and_eqip(SaveStore& store, Backpack backpack, Equipment equipment,
+                       ExtraInventory extra) {
+    FileSet set;
+    add_containers(set, backpack, equipment, extra);
+    store.write_set(set);
 }
 
-void Save_chapter(std::int32_t chapter, Hero hero, Backpack backpack, Equipment equipment,
-                  ExtraInventory extra) {
-    SetColor(Yellow, Black);
-    std::cout << "Автосохранение...\n";
-    key_wait();
-    SetColor(White, Black);
+void Save_chapter(Console& con, SaveStore& store, std::int32_t chapter, Hero hero,
+                  Backpack backpack, Equipment equipment, ExtraInventory extra) {
+    SetColor(con, Yellow, Black);
+    con << "Автосохранение...\n";
+    key_wait(con);
+    SetColor(con, White, Black);
     // All five files of the checkpoint are written before any is replaced.
-    FileBatch batch;
-    stage_save(batch, chapter, hero.hero_class, hero.hp, hero.name);
-    stage_containers(batch, backpack, equipment, extra);
-    batch.commit();
+    FileSet set;
+    add_save(set, chapter, hero.hero_class, hero.hp, hero.name);
+    add_containers(set, backpack, equipment, extra);
+    store.write_set(set);
 }
 
-void save_text(std::int32_t reading_mode) { replace_file(setting_file, std::to_string(reading_mode)); }
-
-void Save_dead(std::int32_t count) { replace_file(death_file, std::to_string(count)); }
-
-void count_death() {
-    dead_count = hp_add(dead_count, 1);
-    Save_dead(dead_count);
+void save_text(SaveStore& store, std::int32_t reading_mode) {
+    store.write(setting_file, std::to_string(reading_mode));
 }
 
-std::int32_t Load_text() { return nth_number(setting_file, 0); }
-std::int32_t Load_dead() { return nth_number(death_file, 0); }
-std::int32_t Load_et() { return nth_number(checkpoint_file, 0); }
-std::int32_t Load_Class() { return nth_number(checkpoint_file, 1); }
-std::int32_t Load_hp_hero() { return nth_number(checkpoint_file, 2); }
+void Save_dead(SaveStore& store, std::int32_t count) {
+    store.write(death_file, std::to_string(count));
+}
 
-std::string Load_name_hero() {
-    NumberReader reader(name_file);
+std::int32_t Load_text(SaveStore& store) { return nth_number(store, setting_file, 0); }
+std::int32_t Load_dead(SaveStore& store) { return nth_number(store, death_file, 0); }
+std::int32_t Load_et(SaveStore& store) { return nth_number(store, checkpoint_file, 0); }
+std::int32_t Load_Class(SaveStore& store) { return nth_number(store, checkpoint_file, 1); }
+std::int32_t Load_hp_hero(SaveStore& store) { return nth_number(store, checkpoint_file, 2); }
+
+std::string Load_name_hero(SaveStore& store) {
+    NumberReader reader(store.read(name_file));
     return reader.word(max_loaded_name).value_or(std::string());
 }
 
-void Load_inv_and_eqip(Backpack& backpack, Equipment& equipment, ExtraInventory& extra) {
-    NumberReader pack(backpack_file);
-    NumberReader eq(equipment_file);
-    NumberReader dop(extra_file);
+void Load_inv_and_eqip(SaveStore& store, Backpack& backpack, Equipment& equipment,
+                       ExtraInventory& extra) {
+    NumberReader pack(store.read(backpack_file));
+    NumberReader eq(store.read(equipment_file));
+    NumberReader dop(store.read(extra_file));
     for (inventar& slot : backpack.slots) slot.id = pack.next().value_or(0);
     for (eqipment& slot : equipment.slots) slot.id = eq.next().value_or(0);
     for (dop_inventar& slot : extra.slots) {

@@ -1,37 +1,47 @@
 #pragma once
-// The seven save files in the working directory: the checkpoint (five
-// files), the reading mode and the death counter.
+// The seven save files: the checkpoint (five files), the reading mode and
+// the death counter. They are plain text and go through a save store.
 
 #include <cstdint>
 #include <string>
 
 #include "hero/hero.h"
 #include "hero/items.h"
+#include "save/save_store.h"
 
-// The death counter of the whole run.
-extern std::int32_t dead_count;
+class Console;
 
-void NewGame();
-void Save(std::int32_t chapter, std::int32_t hero_class, std::int32_t hp, const std::string& name);
-void Save_inv_and_eqip(Backpack backpack, Equipment equipment, ExtraInventory extra);
-void Save_chapter(std::int32_t chapter, Hero hero, Backpack backpack, Equipment equipment,
-                  ExtraInventory extra);
-void save_text(std::int32_t reading_mode);
-void Save_dead(std::int32_t count);
-// One more death: raises the counter and writes it.
-void count_death();
+inline constexpr const char* checkpoint_file = "outfile.txt";
+inline constexpr const char* name_file = "Name_hero.txt";
+inline constexpr const char* backpack_file = "outinventar.txt";
+inline constexpr const char* equipment_file = "outeqipment.txt";
+inline constexpr const char* extra_file = "outdop_inv.txt";
+inline constexpr const char* setting_file = "text_setting.txt";
+inline constexpr const char* death_file = "DeadFile.txt";
+
+void NewGame(SaveStore& store);
+void Save(SaveStore& store, std::int32_t chapter, std::int32_t hero_class, std::int32_t hp,
+          const std::string& name);
+void Save_inv_and_eqip(SaveStore& store, Backpack backpack, Equipment equipment,
+                       ExtraInventory extra);
+// "Автосохранение...", a key, then the five files of the checkpoint together.
+void Save_chapter(Console& con, SaveStore& store, std::int32_t chapter, Hero hero,
+                  Backpack backpack, Equipment equipment, ExtraInventory extra);
+void save_text(SaveStore& store, std::int32_t reading_mode);
+void Save_dead(SaveStore& store, std::int32_t count);
 
 // Every number that cannot be read (missing file, too few numbers, text)
 // loads as 0; a number beyond the 32-bit range loads as the nearest end of
 // that range.
-std::int32_t Load_text();
-std::int32_t Load_dead();
-std::int32_t Load_et();
-std::int32_t Load_Class();
-std::int32_t Load_hp_hero();
+std::int32_t Load_text(SaveStore& store);
+std::int32_t Load_dead(SaveStore& store);
+std::int32_t Load_et(SaveStore& store);
+std::int32_t Load_Class(SaveStore& store);
+std::int32_t Load_hp_hero(SaveStore& store);
 // The first word of the name file, or empty.
-std::string Load_name_hero();
-void Load_inv_and_eqip(Backpack& backpack, Equipment& equipment, ExtraInventory& extra);
+std::string Load_name_hero(SaveStore& store);
+void Load_inv_and_eqip(SaveStore& store, Backpack& backpack, Equipment& equipment,
+                       ExtraInventory& extra);
 
 // Longest name a load takes from the name file.
 inline constexpr std::size_t max_loaded_name = 65536;

@@ -1,59 +1,44 @@
 #include "support/game_test.h"
 
-#include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <iterator>
+#include <random>
 
-#include "save/save_files.h"
+#include "combat/dice.h"
 
 void GameTest::SetUp() {
     old_cwd_ = std::filesystem::current_path();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "textquest-test-XXXXXX").string();
-    char* made = ::mkdtemp(tmpl.data());
-    ASSERT_NE(made, nullptr);
-    dir_ = made;
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
+        const std::filesystem::path candidate =
+            std::filesystem::temp_directory_path() /
+            ("textquest-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(candidate, ec)) dir_ = candidate;
+    }
+    ASSERT_FALSE(dir_.empty());
     std::filesystem::current_path(dir_);
-    old_in_ = std::cin.rdbuf(in_.rdbuf());
-    old_out_ = std::cout.rdbuf(out_.rdbuf());
-    std::cin.clear();
-    std::cout.clear();
-    set_platform(&console);
-    dead_count = 0;
 }
 
 void GameTest::TearDown() {
-    std::cin.rdbuf(old_in_);
-    std::cout.rdbuf(old_out_);
-    std::cin.clear();
-    std::cout.clear();
-    set_platform(nullptr);
     std::filesystem::current_path(old_cwd_);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
 }
 
-void GameTest::type(const std::string& keys) {
-    const std::string rest = unread();
-    in_.str(rest + keys);
-    in_.clear();
-    std::cin.clear();
-}
+void GameTest::type(const std::string& keys) { console.type(keys); }
 
-void GameTest::drop_input() {
-    in_.str(std::string());
-    in_.clear();
-    std::cin.clear();
-}
+void GameTest::drop_input() { console.drop_input(); }
 
 void GameTest::next_row() {
     const std::filesystem::path row = dir_ / ("row" + std::to_string(++rows_));
     std::filesystem::create_directory(row);
     std::filesystem::current_path(row);
-    drop_input();
-    clear_out();
     console = ScriptedPlatform();
-    dead_count = 0;
+    dice.values.clear();
+    dice.throws = 0;
+    session.reset();
+    last_end.reset();
 }
 
 Files GameTest::snapshot() {
@@ -70,23 +55,18 @@ void GameTest::write_files(const Files& files) {
 std::optional<int> GameTest::run(const std::function<void()>& code) {
     try {
         code();
-    } catch (const ScriptedExit& e) {
-        std::cout.flush();
-        return e.status;
+    } catch (const GameOver& e) {
+        last_end = e.end;
+        return 0;
     }
-    std::cout.flush();
     return std::nullopt;
 }
 
-std::string GameTest::out() const { return out_.str(); }
-std::string GameTest::plain() const { return strip_markers(out_.str()); }
-void GameTest::clear_out() { out_.str(std::string()); }
+std::string GameTest::out() const { return console.transcript(); }
+std::string GameTest::plain() const { return console.plain(); }
+void GameTest::clear_out() { console.clear_events(); }
 
-std::string GameTest::unread() {
-    std::cin.clear();
-    std::string rest(std::istreambuf_iterator<char>(in_), {});
-    return rest;
-}
+std::string GameTest::unread() { return console.unread(); }
 
 std::string GameTest::read_file(const std::string& name) {
     std::ifstream f(name, std::ios::binary);
@@ -100,10 +80,7 @@ void GameTest::write_file(const std::string& name, const std::string& content) {
 
 bool GameTest::file_exists(const std::string& name) { return std::filesystem::exists(name); }
 
-int GameTest::first_value(std::int64_t second) {
-    std::srand(static_cast<unsigned>(second));
-    return std::rand();
-}
+int GameTest::first_value(std::int64_t second) { return first_value_of_second(second); }
 
 std::int64_t GameTest::second_where(const std::function<bool(int)>& ok, std::int64_t from) {
     for (std::int64_t s = from; s < from + 10000000; ++s)

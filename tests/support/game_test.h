@@ -1,7 +1,7 @@
 #pragma once
-// The fixture of every in-process game test: a fresh working directory, the
-// scripted console, standard input fed from a string and standard output
-// captured as the transcript.
+// The fixture of every in-process game test: a fresh working directory that
+// holds the save files, the scripted console with its typed input and its
+// recorded events, scripted dice, and one session of the game over them.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,10 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 
+#include "app/session.h"
+#include "save/save_store.h"
 #include "support/scripted_platform.h"
 
 // Files of a working directory: name and content.
@@ -28,16 +29,18 @@ protected:
     void drop_input();
 
     // Starts the next row of a table as a test of its own would start: an
-    // empty working directory, nothing typed or printed, a fresh console
-    // and no deaths counted.
+    // empty working directory, nothing typed or printed, a fresh console,
+    // fresh dice and a fresh session (no deaths counted).
     void next_row();
 
     // The files of the working directory, by name, with their contents.
     static Files snapshot();
     static void write_files(const Files& files);
 
-    // Runs the code; gives the exit status if it ended the process.
+    // Runs the code; gives the exit status (always 0) if it ended the game,
+    // and keeps the reason in last_end.
     std::optional<int> run(const std::function<void()>& code);
+    std::optional<GameEnd> last_end;
 
     // The transcript with markers, and without them.
     std::string out() const;
@@ -58,15 +61,17 @@ protected:
     static int first_value(std::int64_t second);
 
     ScriptedPlatform console;
+    ScriptedDice dice{console};
+    DirectoryStore store{"."};
+    Session session{console, dice, store};
+    // The session's game state and its console writer.
+    GameState& state = session.state;
+    Console& con = session.con;
 
 private:
     std::filesystem::path old_cwd_;
     std::filesystem::path dir_;
     int rows_ = 0;
-    std::stringstream in_;
-    std::stringstream out_;
-    std::streambuf* old_in_ = nullptr;
-    std::streambuf* old_out_ = nullptr;
 };
 
 // The transcript without its markers.

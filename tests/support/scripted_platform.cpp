@@ -1,18 +1,60 @@
 #include "support/scripted_platform.h"
 
-#include <iostream>
+void ScriptedPlatform::record(ConsoleEvent::Kind kind) {
+    ConsoleEvent e{kind, {}};
+    events.push_back(e);
+}
+
+void ScriptedPlatform::write(std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (!events.empty() && events.back().kind == ConsoleEvent::Kind::Text)
+        events.back().text.append(bytes);
+    else
+        events.push_back(ConsoleEvent{ConsoleEvent::Kind::Text, std::string(bytes)});
+}
 
 void ScriptedPlatform::set_attribute(int attribute) {
-    std::cout << '{' << (attribute & 15) << '/' << ((attribute >> 4) & 15) << '}';
+    ConsoleEvent e{ConsoleEvent::Kind::Colour, {}};
+    e.attribute = attribute;
+    events.push_back(e);
 }
 
 void ScriptedPlatform::wait_key() {
     ++keys;
-    std::cout << "{key}";
-    if (close_at_key != 0 && keys == close_at_key) exit_process(0);
+    record(ConsoleEvent::Kind::Key);
+    if (close_at_key != 0 && keys == close_at_key) end_game(GameEnd{EndKind::TerminalGone});
 }
 
-void ScriptedPlatform::clear_screen() { std::cout << "{cls}"; }
+void ScriptedPlatform::clear_screen() { record(ConsoleEvent::Kind::Clear); }
+
+void ScriptedPlatform::pause() {
+    record(ConsoleEvent::Kind::Pause);
+    Platform::pause();
+}
+
+int ScriptedPlatform::peek_byte() {
+    return input_pos < input.size() ? static_cast<unsigned char>(input[input_pos]) : -1;
+}
+
+int ScriptedPlatform::get_byte() {
+    return input_pos < input.size() ? static_cast<unsigned char>(input[input_pos++]) : -1;
+}
+
+void ScriptedPlatform::reading(ReadKind kind) {
+    if (kind == ReadKind::None) {
+        read_pending = false;
+        return;
+    }
+    // One event per read; a reader that re-announces itself while it drops
+    // the rest of a line is still the same read.
+    if (!(read_pending && last_read == kind)) {
+        ConsoleEvent e{ConsoleEvent::Kind::Read, {}};
+        e.read = kind;
+        events.push_back(e);
+    }
+    last_read = kind;
+    read_pending = true;
+}
 
 void ScriptedPlatform::sleep_us(std::int64_t us) {
     sleeps.push_back(us);
@@ -31,13 +73,45 @@ std::int64_t ScriptedPlatform::clock_seconds() {
     return seconds;
 }
 
-void ScriptedPlatform::exit_process(int status) {
-    std::cout.flush();
-    throw ScriptedExit{status};
+void ScriptedPlatform::end_game(const GameEnd& end) { throw GameOver{end}; }
+
+std::string ScriptedPlatform::plain() const {
+    std::string r;
+    for (const ConsoleEvent& e : events)
+        if (e.kind == ConsoleEvent::Kind::Text) r += e.text;
+    return r;
+}
+
+std::string ScriptedPlatform::transcript() const {
+    std::string r;
+    for (const ConsoleEvent& e : events) {
+        switch (e.kind) {
+        case ConsoleEvent::Kind::Text: r += e.text; break;
+        case ConsoleEvent::Kind::Colour:
+            r += '{' + std::to_string(e.attribute & 15) + '/' +
+                 std::to_string((e.attribute >> 4) & 15) + '}';
+            break;
+        case ConsoleEvent::Kind::Key: r += "{key}"; break;
+        case ConsoleEvent::Kind::Clear: r += "{cls}"; break;
+        case ConsoleEvent::Kind::Pause:
+        case ConsoleEvent::Kind::Read: break;
+        }
+    }
+    return r;
 }
 
 std::int64_t ScriptedPlatform::total_sleep_us() const {
     std::int64_t total = 0;
     for (std::int64_t s : sleeps) total += s;
     return total;
+}
+
+int ScriptedDice::next_value() {
+    ++throws;
+    if (!values.empty()) {
+        const int v = values.front();
+        values.pop_front();
+        return v;
+    }
+    return clock_dice_.next_value();
 }

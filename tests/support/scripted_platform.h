@@ -1,33 +1,73 @@
 #pragma once
-// A console backend for tests: the keyboard is a script, key waits press
-// themselves, colours and clears become markers in the transcript, sleeps
-// are recorded and not slept, the clock is whatever the test says, and the
-// end of the process becomes an exception the test can catch.
+// A console backend for tests, fuzz targets and the route explorer. The
+// keyboard is a script, key waits press themselves, and everything the game
+// does to the console is recorded as an ordered list of events: text,
+// colour, key wait, screen clear, pause and each read with its kind. Sleeps
+// are recorded and not slept, the clock is whatever the caller says, and the
+// end of the game becomes an exception that carries its reason.
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
+#include "combat/dice.h"
 #include "console/platform.h"
 
 // Thrown instead of ending the process.
-struct ScriptedExit {
-    int status;
+struct GameOver {
+    GameEnd end;
+};
+
+struct ConsoleEvent {
+    enum class Kind { Text, Colour, Key, Clear, Pause, Read };
+    Kind kind;
+    std::string text;   // Text: the bytes written
+    int attribute = 0;  // Colour: text colour + 16 * background
+    ReadKind read = ReadKind::None;  // Read: what the reader waits for
+
+    bool operator==(const ConsoleEvent&) const = default;
 };
 
 class ScriptedPlatform final : public Platform {
 public:
-    // Transcript markers:
-    //   {T/B}  a colour change, text colour T on background B
-    //   {key}  a key wait (pressed at once)
-    //   {cls}  a screen clear
+    void write(std::string_view bytes) override;
     void set_attribute(int attribute) override;
     void wait_key() override;
     void clear_screen() override;
+    void pause() override;
+    int peek_byte() override;
+    int get_byte() override;
+    void reading(ReadKind kind) override;
     void sleep_us(std::int64_t us) override;
     std::int64_t steady_us() override;
     std::int64_t clock_seconds() override;
-    [[noreturn]] void exit_process(int status) override;
+    [[noreturn]] void end_game(const GameEnd& end) override;
+
+    // What the player types (appended to what is still unread).
+    void type(const std::string& keys) { input += keys; }
+    std::string unread() const { return input.substr(input_pos); }
+    void drop_input() {
+        input.clear();
+        input_pos = 0;
+    }
+
+    // The events in order (consecutive text is one event).
+    std::vector<ConsoleEvent> events;
+    // Everything written, without anything else.
+    std::string plain() const;
+    // The events as one string with markers: {T/B} a colour, {key} a key
+    // wait, {cls} a screen clear; the pause shows as its message and {key};
+    // reads are not shown.
+    std::string transcript() const;
+    void clear_events() { events.clear(); }
+
+    // The kind of the reader waiting now, or the last one that waited.
+    ReadKind last_read = ReadKind::None;
+    bool read_pending = false;
+
+    std::string input;
+    std::size_t input_pos = 0;
 
     // Calendar seconds handed out one per call, then `seconds` for good.
     std::deque<std::int64_t> second_queue;
@@ -41,4 +81,21 @@ public:
     std::int64_t now_us = 0;
 
     std::int64_t total_sleep_us() const;
+
+private:
+    void record(ConsoleEvent::Kind kind);
+};
+
+// Dice for tests: the values given, in order, one per throw; once they are
+// used up, the game's own dice on the scripted clock.
+class ScriptedDice final : public DiceSource {
+public:
+    explicit ScriptedDice(Platform& clock) : clock_dice_(clock) {}
+    int next_value() override;
+
+    std::deque<int> values;
+    int throws = 0;
+
+private:
+    ClockDice clock_dice_;
 };

@@ -1,0 +1,175 @@
+// Chapter 14: the bhut in the dark halls, the study of the mountains with
+// its chest and cabinets, what the papers tell about the hunter, and the
+// fast way back to Нордост.
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/chapters.h"
+#include "app/script.h"
+#include "app/steps.h"
+#include "console/colors.h"
+#include "console/tabs.h"
+
+namespace {
+
+const StoryStep chapter_start{14, "chapter 14 begins: back in the hero's body"};
+const StoryStep chest_opened{14, "the chest opened: bags of gold"};
+const StoryStep cabinets_searched{14, "the cabinets and the table searched"};
+const StoryStep nothing_searched{14, "neither the chest nor the cabinets"};
+const StoryStep moll_killed{14, "Moll killed for the money"};
+const StoryStep moll_spared{14, "Moll spared"};
+
+void back_to_the_hero(Session& s) {
+    colour(s, DarkGreen);
+    line(s, "-Ну хватит об этом,пора возвращаться к Герою и его тян!-и после этих слов вы снова "
+            "оказались в теле Героя.");
+    rest(s);
+}
+
+void the_bhut(Session& s) {
+    paras(s,
+          {"Герой и Мол шагнули в тёмный коридор чертогов мрака и смрада. Впереди показалась "
+           "освещённая комната, и, как ни странно, оттуда тянуло свежестью, будто в этой вонючей "
+           "горе кто-то додумался проветривать.",
+           "Шаг в сторону двери...",
+           "Ещё шаг...",
+           "И тут с потолка медленно и беззвучно спустилась тварь, похожая на прозрачный мешок, "
+           "набитый газом. Герой похолодел: он уже видел её на страницах Епигона, это был "
+           "бхут."});
+
+    // The Epigon's entry on the bhut.
+    colour(s, Yellow);
+    paras(s,
+          {"Бхут. Самое жуткое создание юга Материка, о котором даже бывалые охотники не любят "
+           "вспоминать к ночи.",
+           "За пределами гор Вспак встречается крайне редко. Опаснее всего в замкнутых "
+           "пространствах: в пещерах, узких коридорах и подземельях, где жертве некуда "
+           "деться.",
+           "С виду это прозрачный мешок, наполненный газом, внутри которого плавают глаза.",
+           "Нападает мгновенно и с любой стороны, и, если вовремя не ",
+           "среагировать, убивает жертву на месте."});
+    rest(s);
+
+    // The powder goes in before the heal offer, so it can be used at once.
+    separator(s);
+    battle(s, 5);
+    separator(s);
+    powder(s, 2);
+    heal(s);
+}
+
+void the_study(Session& s) {
+    paras(s,
+          {"Победа пришла быстро: бхут лопнул, как пузырь на болотной жиже, и путники вошли в "
+           "светлое убежище посреди горного мрака.",
+           "Комната походила на рабочий кабинет: посередине стоял массивный стол, под потолком "
+           "висели люстры, вдоль стен тянулись шкафы, набитые бумагами, а по углам громоздились "
+           "запертые сундуки.",
+           "Обставлено всё было аккуратно, даже с любовью. Со стен на незваных гостей пялились "
+           "головы зверей и чудищ, которых кто-то когда-то не поленился добыть."});
+}
+
+void open_the_chest(Session& s) {
+    reach(s, chest_opened);
+    paras(s,
+          {"-Подожди тут и пошарь пока по шкафам, - велел Герой спутнице, а сам направился к "
+           "ближайшему сундуку.",
+           "С виду сундук был самый обыкновенный, разве что богато отделанный резьбой и медью, "
+           "а на петлях висел тяжёлый железный замок.",
+           "-Бац!- и вот сундук открыт.Осторожно откинув крышку Герой увидел штук 15 мешочков "
+           "с Золотниками!"});
+}
+
+void search_the_cabinets(Session& s) {
+    reach(s, cabinets_searched);
+    paras(s,
+          {"-Подожди меня здесь,мало-ли что там может быть…-сказали Вы.",
+           "В шкафах нашлись бумаги, маленькие чучела зверьков и документы, как и повсюду в "
+           "этих горах, а на одной из полок завалялось немного Р`льеха."});
+    powder(s, 1);
+}
+
+void chest_or_cabinets(Session& s) {
+    colour(s, DarkCyan);
+    line(s, "1)Осмотреть и открыть сундук.");
+    line(s, "2)Осмотреть шкафы и стол.");
+    rest(s);
+    const std::int32_t choice = answer_123(s);
+    if (choice == 1)
+        open_the_chest(s);
+    else if (choice == 2)
+        search_the_cabinets(s);
+    else
+        reach(s, nothing_searched);
+
+    // Whatever was searched, there is powder enough lying about the study.
+    powder(s, 3);
+}
+
+void the_money(Session& s) {
+    colour(s, DarkCyan);
+    line(s, "Убить её и забрать все деньги себе?(1-да,2-нет!):");
+    rest(s);
+    if (answer_123(s) == 1) {
+        reach(s, moll_killed);
+        battle_block(s, {17});
+    } else {
+        reach(s, moll_spared);
+    }
+}
+
+void the_bill_for_meat(Session& s) {
+    paras(s,
+          {"Среди бумаг на столе Герою попался счёт за мясо, проданное мясной лавке в "
+           "Нордосте, и подпись под ним показалась до боли знакомой.",
+           "И тут всё встало на свои места: охотник, к которому Герой когда-то пришёл за "
+           "помощью, и был Хёрк Метатель, тот самый, что заправлял всем «делом» с грамотами "
+           "Сынов Марса.",
+           "Герой выругался про себя так, что покраснели бы даже гоблины, и поспешил к выходу "
+           "из гор.",
+           "Спотыкаясь и падая в темноте, он кое-как выбрался наружу и помчался обратно в "
+           "город, чтобы разобраться со всем самому."});
+}
+
+void stage_title(Session& s, std::string_view title) {
+    colour(s, Yellow);
+    line(s, title);
+    rest(s);
+}
+
+void the_way_to_the_city(Session& s) {
+    colour(s, Yellow);
+    tabulation3(s.con);
+    line(s, "<<Быстрый путь в город!>>");
+    line(s, "<<Этап 1>>");
+    rest(s);
+    battle_block(s, {2});
+
+    stage_title(s, "<<Этап 2>>");
+    battle_block(s, {12, 12});
+    line(s, "По пути Вы находите немного Р`льеха");
+    powder(s, 2);
+
+    stage_title(s, "<<Этап 3>>");
+    battle_block(s, {1, 1, 1});
+
+    colour(s, Yellow);
+    tabulation3(s.con);
+    line(s, "<<Город Нордост>>");
+    rest(s);
+}
+
+}  // namespace
+
+void chapter14(Session& s) {
+    reach(s, chapter_start);
+    back_to_the_hero(s);
+    the_bhut(s);
+    the_study(s);
+    chest_or_cabinets(s);
+    the_money(s);
+    the_bill_for_meat(s);
+    the_way_to_the_city(s);
+    checkpoint(s, 15);
+}

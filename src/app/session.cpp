@@ -1,0 +1,23 @@
+#include "app/session.h"
+
+#include "app/steps.h"
+#include "hero/hp_math.h"
+#include "save/save_files.h"
+
+Session::Session(Platform& platform_in, DiceSource& dice_in, SaveStore& store_in)
+    : platform(platform_in), con(platform_in), dice(dice_in), store(store_in) {
+    reset();
+}
+
+void Session::reset() {
+    state = GameState();
+    dead_count = 0;
+    reached.assign(all_steps().size(), false);
+}
+
+void end_game(Session& s, const GameEnd& why) { s.con.end(why); }
+
+void count_death(Session& s) {
+    s.dead_count = hp_add(s.dead_count, 1);
+    Save_dead(s.store, s.dead_count);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// One run of the game: everything it owns. main, the tests, the fuzz targets
+// and the route explorer all make their sessions here and nowhere else.
+
+#include <cstdint>
+#include <vector>
+
+#include "app/game_state.h"
+#include "combat/dice.h"
+#include "console/console.h"
+#include "save/save_store.h"
+
+struct Session {
+    Session(Platform& platform, DiceSource& dice, SaveStore& store);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // A fresh run: the state as at start-up, no deaths counted in memory,
+    // no steps reached.
+    void reset();
+
+    Platform& platform;
+    Console con;
+    DiceSource& dice;
+    SaveStore& store;
+
+    GameState state;
+    // The death counter of the whole run (and of every run before it, once
+    // loaded from its file).
+    std::int32_t dead_count = 0;
+    // Which story steps this run has played (by StoryStep::index).
+    std::vector<bool> reached;
+};
+
+// One more death: the counter is raised and written.
+void count_death(Session& s);
+
+// Ends the game for the reason given; never returns.
+[[noreturn]] void end_game(Session& s, const GameEnd& why);

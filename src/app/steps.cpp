@@ -1,0 +1,23 @@
+#include "app/steps.h"
+
+#include "app/session.h"
+
+namespace {
+std::vector<const StoryStep*>& registry() {
+    static std::vector<const StoryStep*> steps;
+    return steps;
+}
+}  // namespace
+
+StoryStep::StoryStep(int chapter_in, const char* name_in)
+    : chapter(chapter_in), name(name_in), index(static_cast<int>(registry().size())) {
+    registry().push_back(this);
+}
+
+const std::vector<const StoryStep*>& all_steps() { return registry(); }
+
+void reach(Session& s, const StoryStep& step) {
+    const auto i = static_cast<std::size_t>(step.index);
+    if (i >= s.reached.size()) s.reached.resize(all_steps().size(), false);
+    s.reached[i] = true;
+}
