@@ -21,7 +21,7 @@ class Chapter01Test : public GameTest {
 protected:
 
     // A second whose dice make every turn of the hopeless fight cost
-    // random(10, 20) = 10 + value % 10 = `damage` points of its pool of 50.
+    // random(dice, 10, 20) = 10 + value % 10 = `damage` points of its pool of 50.
     void dice_for_lose_damage(int damage) {
         console.seconds = second_where([damage](int v) { return 10 + v % 10 == damage; });
     }
@@ -73,13 +73,13 @@ const std::vector<Route>& routes() {
          Swordsman, 240, {Sword, 0, 0, 0}, {Empty_Flask, 0, 0, 0, 0, 0}, 2,
          32 + 6,
          false,
-         {Traktir1_o,
+         {std::string(Traktir1_o),
           "{0/12}Герой теряет сознание.{15/0}\n" + dashes,
           "{3/0}Положить в инвентарь?(y/n):{15/0} ",
           "После недолгих роздумий Герой отправился к знакомому следотыпу...{key}\n",
           "-Ах,ну и ладно.Всё не мешай мне работать,увидимся!- он ‘дружески’ оттолкнул Вас от "
           "себя. Герой в недоумении продолжил свой путь...{key}\n{14/0}Автосохранение..."},
-         {City2_o, "Вы выбросили тот мусор который подняли.", "казнили"}},
+         {std::string(City2_o), "Вы выбросили тот мусор который подняли.", "казнили"}},
 
         {"swordsman throws the flask away and still has the powder",
          "Иван\n2\n1\n1\n1\n1\nn\nn\n",
@@ -98,9 +98,9 @@ const std::vector<Route>& routes() {
          Rogue, 220, {Dagger, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 2,
          32 + 5,
          false,
-         {City2_o, "-А вот и ты,Иван\n",
+         {std::string(City2_o), "-А вот и ты,Иван\n",
           "И Иван помчал со всех ног проверять свой схрон под правой стороной моста\n"},
-         {Traktir1_o, "Куда бить", "Положить в инвентарь", "Герой теряет сознание."}},
+         {std::string(Traktir1_o), "Куда бить", "Положить в инвентарь", "Герой теряет сознание."}},
 
         {"fishman is beaten, keeps his sword and gets no powder",
          "Иван\n3\n1\n1\n1\n1\nn\n",
@@ -109,7 +109,7 @@ const std::vector<Route>& routes() {
          32,
          false,
          {"{0/12}Герой теряет сознание.{15/0}\n"},
-         {Traktir1_o, City2_o, "-А вот и ты,", "Положить в инвентарь"}},
+         {std::string(Traktir1_o), std::string(City2_o), "-А вот и ты,", "Положить в инвентарь"}},
 
         {"a word for a class makes a tramp with nothing at all",
          "Иван\nбомж\n1\n1\n1\n1\nn\n",
@@ -118,7 +118,7 @@ const std::vector<Route>& routes() {
          32,
          false,
          {"Вы тупой нищебродный бомж!У вас нихуя нет!\n"},
-         {Traktir1_o, City2_o, wrong_input_message}},
+         {std::string(Traktir1_o), std::string(City2_o), wrong_input_message}},
 
         {"creator by his name is beaten to exactly nothing and stays awake",
          "Vuviviz\n1\n"
@@ -161,15 +161,14 @@ TEST_F(Chapter01Test, EveryRoadThroughTheChapter) {
     for (const Route& route : routes()) {
         SCOPED_TRACE(route.name);
         next_row();
-        GameState state;
         for (int i = 0; i < 4; ++i) state.equipment.slots[i].id = route.start_equipment[i];
         if (route.start_powder > 0) state.extra.slots[0] = {1, 0, route.start_powder};
-        dead_count = route.start_deaths;
+        session.dead_count = route.start_deaths;
         if (route.start_deaths > 0) write_file("DeadFile.txt", std::to_string(route.start_deaths));
         if (route.lose_damage > 0) dice_for_lose_damage(route.lose_damage);
         type(route.input);
 
-        const std::optional<int> status = run([&] { chapter1(state); });
+        const std::optional<int> status = run([&] { chapter1(session); });
 
         EXPECT_EQ(state.hero.name, route.input.substr(0, route.input.find('\n')));
         EXPECT_EQ(state.hero.hero_class, route.hero_class);
@@ -186,7 +185,7 @@ TEST_F(Chapter01Test, EveryRoadThroughTheChapter) {
 
         if (route.executed) {
             EXPECT_EQ(status, std::optional<int>(0));
-            EXPECT_EQ(dead_count, route.start_deaths + 1);
+            EXPECT_EQ(session.dead_count, route.start_deaths + 1);
             EXPECT_EQ(read_file("DeadFile.txt"), std::to_string(route.start_deaths + 1));
             EXPECT_FALSE(file_exists("outfile.txt"));
         } else {
@@ -212,8 +211,7 @@ TEST_F(Chapter01Test, EveryRoadThroughTheChapter) {
 TEST_F(Chapter01Test, TitleSheetWarningAndTheShop) {
     dice_for_lose_damage(19);
     type("Иван\n2\n1\n1\n1\n1\ny\nn\n");
-    GameState state;
-    run([&] { chapter1(state); });
+    run([&] { chapter1(session); });
 
     const std::string opening =
         "{cls}\n{14/0}\t\t\t <Первый этап:Начало пути...>\n{15/0}Введите имя своего героя:";
@@ -273,8 +271,7 @@ TEST_F(Chapter01Test, ReadingModeAnswer) {
         next_row();
         // The rogue: no hopeless fight, so the next read is the guard's offer.
         type("Иван\n1\n" + c.answer + "\nn\n");
-        GameState state;
-        const std::optional<int> status = run([&] { chapter1(state); });
+        const std::optional<int> status = run([&] { chapter1(session); });
 
         EXPECT_EQ(status, std::nullopt);
         EXPECT_EQ(state.hero.reading_mode, c.fast);

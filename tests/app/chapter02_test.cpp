@@ -26,9 +26,9 @@ protected:
         quick_battles();
     }
 
-    // A second whose first value v gives the critical roll random(1, 15) = 6
+    // A second whose first value v gives the critical roll random(dice, 1, 15) = 6
     // (v % 14 == 5): every strike is a critical blow of 90. Such a v is odd,
-    // so random_miss() gives 1 and the finishing blow always comes. A
+    // so random_miss(dice) gives 1 and the finishing blow always comes. A
     // hobgoblin (90 HP) is left at 0 by the critical, and a dinokhrest
     // (110 HP) at 20; either is finished in that same first turn.
     void quick_battles() {
@@ -36,12 +36,12 @@ protected:
         value_ = first_value(console.seconds);
     }
 
-    // A hobgoblin's attack: random(1, 10) and random(1, 5).
+    // A hobgoblin's attack: random(dice, 1, 10) and random(dice, 1, 5).
     int hobgoblin_hit() const { return (1 + value_ % 9) + (1 + value_ % 4); }
-    // A dinokhrest's attack: random(7, 11).
+    // A dinokhrest's attack: random(dice, 7, 11).
     int dinokhrest_hit() const { return 7 + value_ % 4; }
     // Turns of the fight with the five dinokhrests: a pool of 50 loses
-    // random(10, 30) a turn, until it is below 0 or five turns are over.
+    // random(dice, 10, 30) a turn, until it is below 0 or five turns are over.
     int dinokhrest_gang_turns() const {
         const int loss = 10 + value_ % 20;
         int pool = 50;
@@ -54,7 +54,6 @@ protected:
     }
 
     GameState hero_of_class(int hero_class) {
-        GameState state;
         state.hero.name = "Иван";
         state.hero.hero_class = hero_class;
         state.hero.hp = start_hp(hero_class);
@@ -343,7 +342,7 @@ const std::vector<Route>& routes() {
          16 + 1 + 1 + 2 + 1 + 3 + 2,  // door, prompt, night, left door, behind it, the fall
          true, 1, "HP героя:0\n\n",
          {"ОТРУБИВ УШИ ДИНОХРЕСТУ РАЗРУБИЛИ ЕГО НА ПОПОЛАМ!!!{15/0}\n" + dashes +
-              proh_logova1_o + "{key}\n{key}",
+              std::string(proh_logova1_o) + "{key}\n{key}",
           "{4/0}Герой рискнул перепрыгнуть через тьму но...{key}\nОн сорвался!!!{key}\n{15/0}" +
               dashes + "{4/0}Герой бьётся о камни"},
          {"Дверь не поддалась", "Открыть ключами", "Автосохранение"}},
@@ -439,14 +438,14 @@ TEST_F(Chapter02Test, EveryRoadThroughTheChapter) {
     for (const Route& route : routes()) {
         SCOPED_TRACE(route.name);
         fresh_row();
-        GameState state = hero_of_class(route.hero_class);
+        state = hero_of_class(route.hero_class);
         if (route.start_with_keys) state.backpack.slots[0].id = Keys;
         if (route.start_powder > 0) state.extra.slots[0] = {1, 0, route.start_powder};
-        dead_count = route.start_deaths;
+        session.dead_count = route.start_deaths;
         if (route.start_deaths > 0) write_file("DeadFile.txt", std::to_string(route.start_deaths));
         type(route.input + (route.dinokhrest_gang ? times(dinokhrest_gang_turns(), "1\n") : ""));
 
-        const std::optional<int> status = run([&] { chapter2(state); });
+        const std::optional<int> status = run([&] { chapter2(session); });
 
         const int hp = start_hp(route.hero_class) - route.hobgoblins * hobgoblin_hit() -
                        route.dinokhrests * dinokhrest_hit();
@@ -467,10 +466,10 @@ TEST_F(Chapter02Test, EveryRoadThroughTheChapter) {
 
         if (route.deaths < 0) {
             EXPECT_FALSE(file_exists("DeadFile.txt"));
-            EXPECT_EQ(dead_count, 0);
+            EXPECT_EQ(session.dead_count, 0);
         } else {
             EXPECT_EQ(read_file("DeadFile.txt"), std::to_string(route.deaths));
-            EXPECT_EQ(dead_count, route.deaths);
+            EXPECT_EQ(session.dead_count, route.deaths);
         }
 
         if (route.ends_the_game) {
@@ -497,20 +496,20 @@ TEST_F(Chapter02Test, EveryRoadThroughTheChapter) {
 
 // The way from the torch to the store room's first question, in order.
 TEST_F(Chapter02Test, IntoTheDenAndTheStoreRoom) {
-    GameState state = hero_of_class(Tramp);
+    state = hero_of_class(Tramp);
     type("n\nn\n3\n3\n");
-    run([&] { chapter2(state); });
+    run([&] { chapter2(session); });
 
     EXPECT_NE(out().find("{key}\n\nЗвуки всё ближе и ближе...{key}\n{3/0}Встать у них на "
                          "пути(y/n)?:{15/0} "),
               std::string::npos);
     EXPECT_NE(out().find(dashes + "{3/0}Показать инвентарь:(y/n){15/0} "), std::string::npos);
-    EXPECT_NE(out().find(proh_logova1_o + "{key}\n{key}" + proh_logovo1_2_o + "{key}\n{key}" +
-                         proh_logovo1_3_o + "{key}\n{key}" +
+    EXPECT_NE(out().find(std::string(proh_logova1_o) + "{key}\n{key}" + std::string(proh_logovo1_2_o) + "{key}\n{key}" +
+                         std::string(proh_logovo1_3_o) + "{key}\n{key}" +
                          "Когда они пошли проверить откуда звук.Герой внезапно выскочил из нычки "
                          "и {12/2}зарубилгоблинов как свиней!\n{15/0}{key}"
                          "Герой вошёл в комнату.{key}\n" +
-                         S_Hlam1_o + "{key}\n" + S_Hlam2_o + "{key}\n{key}" +
+                         std::string(S_Hlam1_o) + "{key}\n" + std::string(S_Hlam2_o) + "{key}\n{key}" +
                          "{3/0}1-Осмотреть шкаф/2-осмотреть пол/3-пройти в дверь слева:{15/0} "),
               std::string::npos);
 }
@@ -527,11 +526,9 @@ TEST_F(Chapter02Test, LoadedCheckpointReplaysTheChapter) {
     write_file("DeadFile.txt", "2");
     // In nobody's way, the backpack shown, the left door, back from the hole.
     type("n\ny\n3\n3\n");
-    GameState state;
-
     const std::optional<int> status = run([&] {
-        load_game(state);
-        chapter2(state);
+        load_game(session);
+        chapter2(session);
     });
 
     EXPECT_EQ(status, std::nullopt);
@@ -539,7 +536,7 @@ TEST_F(Chapter02Test, LoadedCheckpointReplaysTheChapter) {
     EXPECT_EQ(state.hero.hero_class, Rogue);
     EXPECT_EQ(state.hero.name, "Вор");
     EXPECT_TRUE(state.hero.reading_mode);
-    EXPECT_EQ(dead_count, 2);
+    EXPECT_EQ(session.dead_count, 2);
     // The loading screen ends with a clear; the chapter starts with its title.
     EXPECT_NE(out().find("{cls}{14/0}\t\t\t<Второй этап:Путь к чертогам...>\n{15/0}"),
               std::string::npos);

@@ -15,13 +15,13 @@
 namespace {
 
 // The dice of every battle here come from one clock second whose first
-// generator value v has v % 14 == 5. Then the critical roll random(1, 15)
-// = 1 + v % 14 is 6 on every turn, and v is odd, so random_miss() is 1.
+// generator value v has v % 14 == 5. Then the critical roll random(dice, 1, 15)
+// = 1 + v % 14 is 6 on every turn, and v is odd, so random_miss(dice) is 1.
 // Hobgoblin (90 HP): the critical blow leaves 0, its attack costs the hero
-// random(1, 10) + random(1, 5) = (1 + v % 9) + (1 + v % 4), and at 0 <= 20
-// with random_miss() == 1 its own finishing blow ends the battle at once.
+// random(dice, 1, 10) + random(dice, 1, 5) = (1 + v % 9) + (1 + v % 4), and at 0 <= 20
+// with random_miss(dice) == 1 its own finishing blow ends the battle at once.
 // Dinokhrest (110 HP): the critical blow leaves 20, its attack costs
-// random(7, 11) = 7 + v % 4, and the finishing blow ends it the same way.
+// random(dice, 7, 11) = 7 + v % 4, and the finishing blow ends it the same way.
 // So every battle takes exactly one zone answer.
 // The block of the dining hall: hobgoblin, dinokhrest, hobgoblin, hobgoblin.
 int dining_hall_loss(int v) { return 3 * hobgoblin_loss(v) + dinokhrest_loss(v); }
@@ -29,7 +29,7 @@ int dining_hall_loss(int v) { return 3 * hobgoblin_loss(v) + dinokhrest_loss(v);
 class Chapter03Test : public GameTest {
 protected:
     GameState start(std::int32_t hero_class, std::int32_t hp, std::int32_t powder) {
-        GameState state = cave_hero(hero_class, hp, powder);
+        state = cave_hero(hero_class, hp, powder);
         // What chapters 1 and 2 leave: the empty flask and the rusty keys.
         state.backpack->push_id(0, Empty_Flask);
         state.backpack->push_id(1, Keys);
@@ -106,11 +106,11 @@ TEST_F(Chapter03Test, RoutesThroughTheDiningHall) {
         SCOPED_TRACE(route.name);
         next_row();
         console.seconds = second;
-        dead_count = 3;
-        GameState state = start(Swordsman, route.hp, route.powder);
+        session.dead_count = 3;
+        state = start(Swordsman, route.hp, route.powder);
         type(route.input);
 
-        const std::optional<int> status = run([&] { chapter3(state); });
+        const std::optional<int> status = run([&] { chapter3(session); });
         const std::string text = out();
 
         EXPECT_EQ(status, route.exit);
@@ -160,13 +160,13 @@ TEST_F(Chapter03Test, RoutesThroughTheDiningHall) {
         if (route.exit) {
             ASSERT_GE(text.size(), route.ending.size());
             EXPECT_EQ(text.substr(text.size() - route.ending.size()), route.ending);
-            EXPECT_EQ(dead_count, 4);
+            EXPECT_EQ(session.dead_count, 4);
             EXPECT_EQ(read_file("DeadFile.txt"), "4");
             EXPECT_FALSE(file_exists("outfile.txt"));
             EXPECT_FALSE(file_exists("outinventar.txt"));
         } else {
             EXPECT_TRUE(text.ends_with(autosave)) << text.substr(text.size() - 60);
-            EXPECT_EQ(dead_count, 3);
+            EXPECT_EQ(session.dead_count, 3);
             EXPECT_FALSE(file_exists("DeadFile.txt"));
             EXPECT_EQ(read_file("outfile.txt"), "4 2 " + std::to_string(state.hero.hp));
             EXPECT_EQ(read_file("Name_hero.txt"), "Ратибор");

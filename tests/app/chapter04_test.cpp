@@ -131,13 +131,13 @@ TEST_F(Chapter04Test, RoutesThroughTheArchive) {
         SCOPED_TRACE(route.name);
         next_row();
         console.seconds = route.clock == Clock::Critical ? critical : plain_second;
-        dead_count = 3;
-        GameState state = cave_hero(route.hero_class, route.hp, route.powder);
+        session.dead_count = 3;
+        state = cave_hero(route.hero_class, route.hp, route.powder);
         for (int i = 0; i < 6; ++i) state.backpack.slots[i].id = route.backpack_before[i];
         for (int i = 0; i < 4; ++i) state.equipment.slots[i].id = route.equipment[i];
         type(route.input);
 
-        const std::optional<int> status = run([&] { chapter4(state); });
+        const std::optional<int> status = run([&] { chapter4(session); });
         const std::string text = out();
 
         EXPECT_EQ(status, route.exit);
@@ -187,12 +187,12 @@ TEST_F(Chapter04Test, RoutesThroughTheArchive) {
             // The three red paragraphs close the chapter.
             const std::string knife = after(text, deal_menu + "{12/0}");
             EXPECT_TRUE(plain_paragraphs(knife.substr(0, knife.size() - 6), 3)) << knife;
-            EXPECT_EQ(dead_count, 4);
+            EXPECT_EQ(session.dead_count, 4);
             EXPECT_EQ(read_file("DeadFile.txt"), "4");
             EXPECT_FALSE(file_exists("outfile.txt"));
             EXPECT_FALSE(file_exists("outinventar.txt"));
         } else {
-            EXPECT_EQ(dead_count, 3);
+            EXPECT_EQ(session.dead_count, 3);
             EXPECT_FALSE(file_exists("DeadFile.txt"));
             EXPECT_EQ(read_file("outfile.txt"),
                       "5 " + std::to_string(route.hero_class) + " " + std::to_string(route.hp_after));

@@ -17,13 +17,13 @@
 namespace {
 
 // The dice of every battle here come from one clock second whose first
-// generator value v has v % 14 == 5: every critical roll random(1, 15) =
-// 1 + v % 14 is 6 and random_miss() = v % 2 is 1.
+// generator value v has v % 14 == 5: every critical roll random(dice, 1, 15) =
+// 1 + v % 14 is 6 and random_miss(dice) = v % 2 is 1.
 // Hobgoblin (90 HP): the critical blow leaves 0, it strikes back for
-// random(1, 10) + random(1, 5) = (1 + v % 9) + (1 + v % 4), and its own
-// finishing blow (HP 0 <= 20, random_miss() 1) ends the battle.
+// random(dice, 1, 10) + random(dice, 1, 5) = (1 + v % 9) + (1 + v % 4), and its own
+// finishing blow (HP 0 <= 20, random_miss(dice) 1) ends the battle.
 // Dinokhrest (110 HP): the critical blow leaves 20, it strikes back for
-// random(7, 11) = 7 + v % 4, and its finishing blow ends the battle.
+// random(dice, 7, 11) = 7 + v % 4, and its finishing blow ends the battle.
 // One zone answer per battle.
 // Chapter 3: hobgoblin, dinokhrest, hobgoblin, hobgoblin.
 int dining_hall_loss(int v) { return 3 * hobgoblin_loss(v) + dinokhrest_loss(v); }
@@ -79,13 +79,13 @@ TEST_F(Chapter05Test, RoutesThroughTheLitRoom) {
         SCOPED_TRACE(route.name);
         next_row();
         console.seconds = second;
-        dead_count = 3;
-        GameState state = cave_hero(route.hero_class, route.hp, route.powder);
+        session.dead_count = 3;
+        state = cave_hero(route.hero_class, route.hp, route.powder);
         for (int i = 0; i < 6; ++i) state.backpack.slots[i].id = route.backpack_before[i];
         state.equipment->push_id(0, route.hero_class == Rogue ? Dagger : Sword);
         type(route.input);
 
-        const std::optional<int> status = run([&] { chapter5(state); });
+        const std::optional<int> status = run([&] { chapter5(session); });
         const std::string text = out();
 
         EXPECT_EQ(status, route.exit);
@@ -127,12 +127,12 @@ TEST_F(Chapter05Test, RoutesThroughTheLitRoom) {
         EXPECT_EQ(state.extra->find(1), route.powder_after);
 
         if (route.exit) {
-            EXPECT_EQ(dead_count, 4);
+            EXPECT_EQ(session.dead_count, 4);
             EXPECT_EQ(read_file("DeadFile.txt"), "4");
             EXPECT_FALSE(file_exists("outfile.txt"));
             EXPECT_FALSE(file_exists("outinventar.txt"));
         } else {
-            EXPECT_EQ(dead_count, 3);
+            EXPECT_EQ(session.dead_count, 3);
             EXPECT_FALSE(file_exists("DeadFile.txt"));
             EXPECT_EQ(read_file("outfile.txt"),
                       "6 " + std::to_string(route.hero_class) + " " + std::to_string(state.hero.hp));
@@ -206,14 +206,13 @@ TEST_F(LoadChapter3To5Test, ReplaysTheChapterWithTheSavedHeroAndContainers) {
         write_file("DeadFile.txt", "2");
         type(r.input);
 
-        GameState state;
-        run([&] { load_game(state); });
+        run([&] { load_game(session); });
         EXPECT_EQ(state.hero.hp, r.hp);
         EXPECT_EQ(state.hero.hero_class, r.hero_class);
         EXPECT_TRUE(state.hero.reading_mode);
-        EXPECT_EQ(dead_count, 2);
+        EXPECT_EQ(session.dead_count, 2);
 
-        const std::optional<int> status = run([&] { r.chapter(state); });
+        const std::optional<int> status = run([&] { r.chapter(session); });
         EXPECT_EQ(status, std::nullopt);
         EXPECT_EQ(console.keys, r.keys);
         EXPECT_TRUE(only_blanks(unread())) << unread();

@@ -100,14 +100,16 @@ TEST_F(DispatchTest, CheckpointOutsideTheStoryGoesFromTheTipToThePause) {
         write_files(files);
         type("n\ny\n");
 
-        const std::optional<int> status = run(run_game);
+        const std::optional<int> status = run([&] { run_game(session); });
 
-        // run_game comes back: the game ends normally, with no chapter at all.
-        EXPECT_EQ(status, std::nullopt);
+        // The game ends normally after the pause, with no chapter at all.
+        EXPECT_EQ(status, 0);
+        ASSERT_TRUE(last_end.has_value());
+        EXPECT_EQ(last_end->kind, EndKind::BadCheckpoint);
         EXPECT_EQ(out(), to_the_load + pause);
         EXPECT_EQ(console.keys, 3);  // the title, the tip, the pause
         EXPECT_EQ(snapshot(), files);
-        EXPECT_EQ(dead_count, 3);
+        EXPECT_EQ(session.dead_count, 3);
     }
 }
 
@@ -140,7 +142,7 @@ TEST_F(DispatchTest, LoadedCheckpointStartsAtItsChapter) {
         write_files(files);
         type("n\ny\n");  // and then the input runs out
 
-        const std::optional<int> status = run(run_game);
+        const std::optional<int> status = run([&] { run_game(session); });
         const std::string chapter = after_the_load();
 
         EXPECT_EQ(status, std::optional<int>(0));
@@ -172,7 +174,7 @@ struct PastTheLastChapter {
     std::string backpack_after;
 };
 
-TEST_F(DispatchTest, PastTheCheckpointOfChapterSixTheGameGoesToThePause) {
+TEST_F(DispatchTest, TheCheckpointOfChapterSixFallsStraightIntoChapterSix) {
     // Every turn of this second is a critical blow (1 + v % 14 == 6) and every
     // even chance comes up (v % 2 == 1): each battle of the lit room lasts one
     // turn, ended by the enemy's own finishing blow. The hobgoblin strikes back
@@ -195,24 +197,32 @@ TEST_F(DispatchTest, PastTheCheckpointOfChapterSixTheGameGoesToThePause) {
         // the answer over the ghash.
         type("n\ny\n1\n1\n1\n1\n" + c.menu_answer + "\n");
 
-        const std::optional<int> status = run(run_game);
+        const std::optional<int> status = run([&] { run_game(session); });
         const std::string chapter = after_the_load();
 
-        EXPECT_EQ(status, std::nullopt);
+        // The typed answers run out at the hunter's question of chapter 6.
+        EXPECT_EQ(status, 0);
+        ASSERT_TRUE(last_end.has_value());
+        EXPECT_EQ(last_end->kind, EndKind::InputClosed);
+        EXPECT_EQ(console.last_read, ReadKind::YesNo);
+        EXPECT_EQ(state.chapter, 6);
         EXPECT_TRUE(only_blanks(unread())) << unread();
         EXPECT_EQ(count_of(chapter, "{12/0}Куда бить("), 4);
         // Below the cap of 240 and nothing to heal with.
         EXPECT_EQ(count_of(chapter, "Порошок кончился!\n"), 1);
-        // The checkpoint of chapter 6, and straight after it the closing pause.
+        // The checkpoint of chapter 6, and straight after it chapter 6's
+        // separator; there is no pause.
         const std::string menu = "{3/0}1-Проверить жив или нет.\n2-Осмотреть труп.\n{15/0} ";
         const std::size_t at = chapter.find(menu);
         ASSERT_NE(at, std::string::npos);
         const std::string tail = chapter.substr(at + menu.size());
+        const std::string after_checkpoint = autosave + dashes;
         if (c.menu_answer == "3") {
-            EXPECT_EQ(tail, autosave + pause);
+            EXPECT_TRUE(tail.starts_with(after_checkpoint)) << tail;
         } else {
-            EXPECT_TRUE(tail.ends_with(neck_wrung + autosave + pause)) << tail;
+            EXPECT_NE(tail.find(neck_wrung + after_checkpoint), std::string::npos) << tail;
         }
+        EXPECT_EQ(count_of(chapter, pause), 0);
         EXPECT_EQ(count_of(chapter, "Автосохранение"), 1);
         EXPECT_EQ(read_file("outfile.txt"), "6 2 " + std::to_string(240 - loss));
         EXPECT_EQ(read_file("outinventar.txt"), c.backpack_after);
@@ -232,14 +242,14 @@ TEST_F(DispatchTest, AfterADeathTheNextLoadCountsOneMore) {
 
     for (int run_no = 1; run_no <= 3; ++run_no) {
         SCOPED_TRACE("run " + std::to_string(run_no));
-        dead_count = 0;  // each run is a process of its own
+        session.dead_count = 0;  // each run is a process of its own
         clear_out();
         console.keys = 0;
         console.second_queue.clear();
         console.seconds = tip3_second();
         type("n\ny\nn\n3\n");
 
-        const std::optional<int> status = run(run_game);
+        const std::optional<int> status = run([&] { run_game(session); });
         const std::string chapter = after_the_load();
 
         EXPECT_EQ(status, std::optional<int>(0));
@@ -249,7 +259,7 @@ TEST_F(DispatchTest, AfterADeathTheNextLoadCountsOneMore) {
         EXPECT_EQ(chapter.find("Для продолжения"), std::string::npos);
         EXPECT_EQ(chapter.find("Автосохранение"), std::string::npos);
         // The count read at the start of this run, plus this death.
-        EXPECT_EQ(dead_count, 3 + run_no);
+        EXPECT_EQ(session.dead_count, 3 + run_no);
         Files expected = files;
         expected["DeadFile.txt"] = std::to_string(3 + run_no);
         EXPECT_EQ(snapshot(), expected);
@@ -276,7 +286,7 @@ TEST_F(DispatchTest, ANewGameOrNoLoadStartsAtChapterOneAndTheFirstDeathWritesOne
         // A rogue (no hopeless fight), fast reading, and yes to the guard's help.
         type(c.title_answers + "Иван\n1\n1\ny\n");
 
-        const std::optional<int> status = run(run_game);
+        const std::optional<int> status = run([&] { run_game(session); });
         const std::string text = out();
 
         EXPECT_EQ(status, std::optional<int>(0));
@@ -289,7 +299,7 @@ TEST_F(DispatchTest, ANewGameOrNoLoadStartsAtChapterOneAndTheFirstDeathWritesOne
             << text.substr(text.size() - 300);
         EXPECT_EQ(text.find("Для продолжения"), std::string::npos);
         // The in-memory count began at 0 whatever the old file said.
-        EXPECT_EQ(dead_count, 1);
+        EXPECT_EQ(session.dead_count, 1);
         Files expected = old;
         expected["DeadFile.txt"] = "1";
         expected["outfile.txt"] = c.checkpoint_after;

@@ -110,12 +110,11 @@ TEST_F(TitleTest, AnswersToTheTwoQuestions) {
             expected["DeadFile.txt"] = "0";
         }
 
-        GameState state;
         // A new game sets the chapter to 1 whatever it was; declining both
         // leaves the 1 it starts with.
         if (c.new_game) state.chapter = 7;
         type(c.input);
-        const std::optional<int> status = run([&] { title_screen(state); });
+        const std::optional<int> status = run([&] { title_screen(session); });
 
         EXPECT_EQ(status, std::nullopt);
         EXPECT_EQ(out(), title() + c.questions);
@@ -125,7 +124,7 @@ TEST_F(TitleTest, AnswersToTheTwoQuestions) {
         EXPECT_EQ(state.last_answer, c.new_game ? 'y' : 'n');
         // Nothing was loaded: the hero is as constructed, the containers empty,
         // and the death count in memory is still 0 whatever the old file holds.
-        EXPECT_EQ(dead_count, 0);
+        EXPECT_EQ(session.dead_count, 0);
         EXPECT_EQ(state.hero.name, "");
         EXPECT_EQ(state.hero.hp, 150);
         EXPECT_EQ(ids(state.backpack), (std::vector<int>{0, 0, 0, 0, 0, 0}));
@@ -138,10 +137,9 @@ TEST_F(TitleTest, AnswersToTheTwoQuestions) {
 TEST_F(TitleTest, YesToTheLoadQuestionRunsTheLoadSequence) {
     write_files(files_of(old_game));
     console.seconds = second_for_tip(4);
-    GameState state;
     type("n\ny\n");
 
-    const std::optional<int> status = run([&] { title_screen(state); });
+    const std::optional<int> status = run([&] { title_screen(session); });
 
     EXPECT_EQ(status, std::nullopt);
     EXPECT_EQ(out(), title() + new_game_question + load_question + loading_screen(4));
@@ -154,7 +152,7 @@ TEST_F(TitleTest, YesToTheLoadQuestionRunsTheLoadSequence) {
     EXPECT_EQ(state.hero.hp, 100);
     EXPECT_EQ(state.hero.name, "Ратибор");
     EXPECT_TRUE(state.hero.reading_mode);
-    EXPECT_EQ(dead_count, 3);
+    EXPECT_EQ(session.dead_count, 3);
     EXPECT_EQ(ids(state.backpack), (std::vector<int>{20, 21, 3, 0, 0, 0}));
     EXPECT_EQ(ids(state.equipment), (std::vector<int>{1, 0, 0, 0}));
     EXPECT_EQ(pairs(state.extra), (std::vector<std::pair<int, int>>{{1, 5}, {0, 0}, {0, 0}}));
@@ -181,15 +179,14 @@ TEST_F(TitleTest, EndOfInputAtAQuestionEndsTheGameAndWritesNothing) {
             SCOPED_TRACE(old_files ? "over an earlier game" : "in an empty directory");
             next_row();
             if (old_files) write_files(files_of(old_game));
-            GameState state;
             type(c.input);
 
-            const std::optional<int> status = run([&] { title_screen(state); });
+            const std::optional<int> status = run([&] { title_screen(session); });
 
             EXPECT_EQ(status, std::optional<int>(0));
             EXPECT_EQ(out(), title() + c.questions);
             EXPECT_EQ(snapshot(), old_files ? files_of(old_game) : Files{});
-            EXPECT_EQ(dead_count, 0);
+            EXPECT_EQ(session.dead_count, 0);
         }
     }
 }
@@ -233,23 +230,22 @@ TEST_F(TitleLoadTest, LoadGameRestoresTheSavedGame) {
         next_row();
         write_files(files_of(c.files));
         console.seconds = second_for_tip(1);
-        GameState state;
         // Start from values the load must replace.
         state.hero.reading_mode = !c.fast;
         state.hero.hero_class = 3;
         state.hero.hp = 777;
         state.hero.name = "Прежний";
         state.chapter = 1;
-        dead_count = 55;
+        session.dead_count = 55;
         for (int i = 0; i < 6; ++i) state.backpack.slots[i].id = 9;
         for (int i = 0; i < 4; ++i) state.equipment.slots[i].id = 9;
 
-        const std::optional<int> status = run([&] { load_game(state); });
+        const std::optional<int> status = run([&] { load_game(session); });
 
         EXPECT_EQ(status, std::nullopt);
         EXPECT_EQ(out(), loading_screen(1));
         EXPECT_EQ(state.hero.reading_mode, c.fast);
-        EXPECT_EQ(dead_count, c.deaths);
+        EXPECT_EQ(session.dead_count, c.deaths);
         EXPECT_EQ(state.chapter, c.chapter);
         EXPECT_EQ(state.hero.hero_class, c.hero_class);
         EXPECT_EQ(state.hero.hp, c.hp);
@@ -270,9 +266,7 @@ TEST_F(TitleLoadTest, EveryOneOfTheElevenTipsCanBeShown) {
         const std::int64_t second = second_for_tip(n);
         ASSERT_EQ(1 + first_value(second) % 11, n);
         console.seconds = second;
-        GameState state;
-
-        const std::optional<int> status = run([&] { load_game(state); });
+        const std::optional<int> status = run([&] { load_game(session); });
 
         EXPECT_EQ(status, std::nullopt);
         EXPECT_EQ(out(), loading_screen(n));
@@ -285,9 +279,7 @@ TEST_F(TitleLoadTest, MissingFilesLoadAsNothing) {
     // An empty directory: the name is empty, the extra inventory stays as it
     // was cleared, and the loading screen is shown all the same.
     console.seconds = second_for_tip(11);
-    GameState state;
-
-    const std::optional<int> status = run([&] { load_game(state); });
+    const std::optional<int> status = run([&] { load_game(session); });
 
     EXPECT_EQ(status, std::nullopt);
     EXPECT_EQ(out(), loading_screen(11));

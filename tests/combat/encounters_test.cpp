@@ -77,7 +77,7 @@ TEST_F(EncountersTest, StonesSpareOnlyAHeroWhoEndsOnExactlyZero) {
         Hero hero;
         hero.hero_class = c.hero_class;
         hero.hp = 123;
-        const auto status = run([&] { fight_with_stone(hero); });
+        const auto status = run([&] { fight_with_stone(session, hero); });
         if (c.survives)
             EXPECT_FALSE(status.has_value());
         else
@@ -109,7 +109,7 @@ TEST_F(EncountersTest, HopelessFightEndsUnconsciousOrOnExactlyZero) {
             expected += "HP героя:" + std::to_string(pool) + "\n";
         }
         Hero hero;
-        EXPECT_FALSE(run([&] { fight_lose(hero, 1); }).has_value());
+        EXPECT_FALSE(run([&] { fight_lose(session, hero, 1); }).has_value());
         EXPECT_EQ(out(), expected);
         if (damage == 10) {
             EXPECT_TRUE(out().ends_with(tabs7 + "HP героя:0\n"));  // no unconsciousness line
@@ -145,7 +145,7 @@ TEST_F(EncountersTest, FatalFightEndsDeadOrOnExactlyZero) {
             expected += "HP героя:" + std::to_string(pool) + "\n";
         }
         Hero hero;
-        EXPECT_FALSE(run([&] { fight_lose_dead(hero, c.type); }).has_value());
+        EXPECT_FALSE(run([&] { fight_lose_dead(session, hero, c.type); }).has_value());
         EXPECT_EQ(out(), expected);
     }
 }
@@ -160,7 +160,7 @@ TEST_F(EncountersTest, BrawlWithTheDrunk) {
     type("1\n1\n1\n");
     Hero hero;
     int result = 0;
-    EXPECT_FALSE(run([&] { result = fight_with_human(hero, 1, 100); }).has_value());
+    EXPECT_FALSE(run([&] { result = fight_with_human(session, hero, 1, 100); }).has_value());
     EXPECT_EQ(result, 100 - 3 * blow);
     std::string expected = banner;
     for (int turn = 1; turn <= 3; ++turn) {
@@ -178,7 +178,7 @@ TEST_F(EncountersTest, BrawlCriticalBlowAlwaysKillsAndTheHeroStillTakesTheBlow) 
     type("3\n");
     Hero hero;
     int result = 0;
-    EXPECT_FALSE(run([&] { result = fight_with_human(hero, 1, 50); }).has_value());
+    EXPECT_FALSE(run([&] { result = fight_with_human(session, hero, 1, 50); }).has_value());
     EXPECT_EQ(result, 50 - blow);
     EXPECT_NE(out().find(tabs7 + "{0/12}Критический удар!{15/0}\n" + tabs7 + "HP героя:" +
                          std::to_string(50 - blow) + "\n" + tabs7 + "{12/0}Бухая скотина мертва!\n{15/0}"),
@@ -191,7 +191,7 @@ TEST_F(EncountersTest, BrawlBodyBlowMissesOnAnEvenValue) {
     console.seconds = s;
     type("2\n");
     Hero hero;
-    EXPECT_EQ(run([&] { fight_with_human(hero, 1, 50); }), 0);  // ends at the next question
+    EXPECT_EQ(run([&] { fight_with_human(session, hero, 1, 50); }), 0);  // ends at the next question
     EXPECT_NE(out().find("Промах\n" + tabs7 + "HP героя:"), std::string::npos);
     EXPECT_NE(out().find("HP Человека: 90\n"), std::string::npos);
 }
@@ -200,7 +200,7 @@ TEST_F(EncountersTest, BrawlDeathIsNotCounted) {
     console.seconds = second_where([](int v) { return v % 14 != 5; });
     type("1\n");
     Hero hero;
-    EXPECT_EQ(run([&] { fight_with_human(hero, 1, 0); }), 0);
+    EXPECT_EQ(run([&] { fight_with_human(session, hero, 1, 0); }), 0);
     const std::string text = out();
     EXPECT_TRUE(text.ends_with(prompt_of_brawl() + tabs7 + "{4/0}HP героя:0|Герой мёртв!\nПопробуй снова.\n")) << text;
     EXPECT_FALSE(file_exists("DeadFile.txt"));
@@ -210,7 +210,7 @@ TEST_F(EncountersTest, WordsAreNoMovesAndDoNotLoop) {
     console.seconds = second_where([](int v) { return v % 14 != 5; });
     type("бей его\n1\n");
     Hero hero;
-    EXPECT_EQ(run([&] { fight_with_human(hero, 1, 50); }), 0);
+    EXPECT_EQ(run([&] { fight_with_human(session, hero, 1, 50); }), 0);
     EXPECT_EQ(count_of(out(), "HP Человека: 90\n"), 1);
     EXPECT_EQ(count_of(out(), "HP Человека: 60\n"), 1);
 }

@@ -168,7 +168,7 @@ protected:
         ExtraInventory dop;
         dop->obnylenie();
         return run([&] {
-            const int r = fight(hero, kind, hp, dop.slots[0]);
+            const int r = fight(session, hero, kind, hp, dop.slots[0]);
             if (result) *result = r;
         });
     }
@@ -356,14 +356,14 @@ TEST_F(FightTest, DeathLinesOfEveryKind) {
 
 TEST_F(FightTest, HeroDiesBelowZeroAndTheDeathIsCounted) {
     write_file("DeadFile.txt", "3");
-    dead_count = 3;
+    session.dead_count = 3;
     const std::int64_t s = second_where([](int v) { return v % 14 != 5; });
     console.seconds = s;
     // The robber hits for 20: from 19 HP the hero falls to -1.
     EXPECT_EQ(fight_with(16, 19, "1\n1\n"), 0);
     EXPECT_EQ(out(), banner(16) + prompt + tabs7 + "{4/0}HP героя:0|Герой мёртв!\n");
     EXPECT_EQ(read_file("DeadFile.txt"), "4");
-    EXPECT_EQ(dead_count, 4);
+    EXPECT_EQ(session.dead_count, 4);
     EXPECT_EQ(unread(), "\n1\n");  // nothing more is read after a death
 }
 

@@ -10,32 +10,32 @@
 class OutputTest : public GameTest {};
 
 TEST_F(OutputTest, SetColorPassesTextAndBackgroundAsOneAttribute) {
-    run([] {
-        SetColor(Black, LightRed);
-        SetColor(White, Black);
-        SetColor(Yellow, DarkGreen);
+    run([&] {
+        SetColor(con, Black, LightRed);
+        SetColor(con, White, Black);
+        SetColor(con, Yellow, DarkGreen);
     });
     EXPECT_EQ(out(), "{0/12}{15/0}{14/2}");
 }
 
 TEST_F(OutputTest, Tabulations) {
-    run([] {
-        tabulation();
-        std::cout << '|';
-        tabulation2();
-        std::cout << '|';
-        tabulation3();
-        std::cout << '|';
-        tabulation4();
-        std::cout << '|';
-        Wolf_tabulation3();
-        std::cout << '|';
+    run([&] {
+        tabulation(con);
+        con << '|';
+        tabulation2(con);
+        con << '|';
+        tabulation3(con);
+        con << '|';
+        tabulation4(con);
+        con << '|';
+        Wolf_tabulation3(con);
+        con << '|';
     });
     EXPECT_EQ(out(), "\t|\t\t|\t\t\t|\t\t\t\t|\t       |");
 }
 
 TEST_F(OutputTest, PunkPrintsEightyDashesOverTwoPointFourSeconds) {
-    run([] { Punk(); });
+    run([&] { Punk(con); });
     EXPECT_EQ(out(), std::string(80, '-'));
     EXPECT_EQ(console.total_sleep_us(), 80 * 30000);
     EXPECT_EQ(console.sleeps.size(), 80u);
@@ -44,7 +44,7 @@ TEST_F(OutputTest, PunkPrintsEightyDashesOverTwoPointFourSeconds) {
 TEST_F(OutputTest, PacingKeepsAnAbsoluteSchedule) {
     // A sleep that overshoots by 400 us must be taken back from the next one.
     run([&] {
-        Pacer pacer(25);
+        Pacer pacer(con, 25);
         console.now_us += 400;  // printing the first character was slow
         pacer.tick();
         pacer.tick();
@@ -70,7 +70,7 @@ TEST_F(OutputTest, LogoIsThirtyTwoRowsOfFiftyInDarkRed) {
     EXPECT_EQ(logo_rows[2], "##################111_________111#################");
     EXPECT_EQ(logo_rows[29], "###############################1_11###############");
 
-    run([] { Wolf(); });
+    run([&] { Wolf(con); });
     std::string expected = "{4/0}";
     for (std::string_view row : logo_rows) expected += "\t       " + std::string(row) + "\n";
     expected += "{15/0}";
@@ -79,7 +79,7 @@ TEST_F(OutputTest, LogoIsThirtyTwoRowsOfFiftyInDarkRed) {
 }
 
 TEST_F(OutputTest, TextIzmOnePacesCharactersNotBytes) {
-    run([] { text_izm1("Шаг!"); });
+    run([&] { text_izm1(con, "Шаг!"); });
     EXPECT_EQ(out(), "Шаг!\n");
     EXPECT_EQ(console.sleeps.size(), 4u);
     EXPECT_EQ(console.total_sleep_us(), 4000);
@@ -105,7 +105,7 @@ TEST_F(OutputTest, NarrationParagraphByReadingMode) {
         console.keys = 0;
         Hero hero;
         hero.reading_mode = c.fast;
-        run([&] { hero.text_izm(c.text); });
+        run([&] { hero.text_izm(con, c.text); });
         EXPECT_EQ(out(), c.text + "{key}\n");
         EXPECT_EQ(console.keys, 1);
         EXPECT_EQ(console.total_sleep_us(), c.sleep_us);
@@ -115,6 +115,6 @@ TEST_F(OutputTest, NarrationParagraphByReadingMode) {
 TEST_F(OutputTest, ConstructedHeroReadsSmoothly) {
     Hero hero;
     EXPECT_FALSE(hero.reading_mode);
-    run([&] { hero.text_izm("ab"); });
+    run([&] { hero.text_izm(con, "ab"); });
     EXPECT_EQ(console.total_sleep_us(), 50000);
 }

@@ -32,7 +32,7 @@ TEST_F(PromptsTest, YesNoReadsTheNextNonBlankCharacterAndLeavesTheRest) {
         type(c.input);
         std::vector<char> got;
         const auto status = run([&] {
-            for (std::size_t i = 0; i < c.answers.size(); ++i) got.push_back(Valid_y_n());
+            for (std::size_t i = 0; i < c.answers.size(); ++i) got.push_back(Valid_y_n(con));
         });
         EXPECT_FALSE(status.has_value());
         EXPECT_EQ(got, c.answers);
@@ -63,7 +63,7 @@ TEST_F(PromptsTest, NumberedMenuAcceptsOneToThreeOnly) {
         clear_out();
         type(c.input);
         int got = 0;
-        EXPECT_FALSE(run([&] { got = Valid_123(); }).has_value());
+        EXPECT_FALSE(run([&] { got = Valid_123(con); }).has_value());
         EXPECT_EQ(got, c.answer);
         EXPECT_EQ(count_of(plain(), "Неправильный ввод!Введите заново..."), c.messages);
         EXPECT_EQ(unread(), c.left);
@@ -76,11 +76,11 @@ TEST_F(PromptsTest, EndOfInputEndsTheGameWithoutLooping) {
         SCOPED_TRACE(input);
         clear_out();
         type(input);
-        EXPECT_EQ(run([] { Valid_123(); }), 0);
+        EXPECT_EQ(run([&] { Valid_123(con); }), 0);
         EXPECT_LE(count_of(plain(), "Неправильный ввод!"), 1);
         clear_out();
         type(input);
-        EXPECT_EQ(run([] { Valid_y_n(); }), 0);
+        EXPECT_EQ(run([&] { Valid_y_n(con); }), 0);
         EXPECT_LE(count_of(plain(), "Неправильный ввод!"), 3);
     }
     EXPECT_FALSE(file_exists("outfile.txt"));
@@ -88,9 +88,9 @@ TEST_F(PromptsTest, EndOfInputEndsTheGameWithoutLooping) {
 }
 
 TEST_F(PromptsTest, KeyWaitAndPause) {
-    run([] {
-        key_wait();
-        pause_game();
+    run([&] {
+        key_wait(con);
+        pause_game(con);
     });
     EXPECT_EQ(console.keys, 2);
     EXPECT_EQ(out(), "{key}Для продолжения нажмите любую клавишу . . .{key}\n");

@@ -18,7 +18,7 @@ protected:
         hero.hero_class = hero_class;
         type(input);
         int result = 0;
-        status = run([&] { result = dop->hill(hero, hp); });
+        status = run([&] { result = dop->hill(con, hero, hp); });
         left = dop->find(1);
         return result;
     }

@@ -58,7 +58,7 @@ TEST_F(HeroTest, CreationByAnswer) {
         type(c.input);
         Hero hero;
         hero.reading_mode = true;
-        EXPECT_FALSE(run([&] { hero.setData(); }).has_value());
+        EXPECT_FALSE(run([&] { hero.setData(con); }).has_value());
         EXPECT_EQ(hero.name, c.hero_name);
         EXPECT_EQ(hero.hero_class, c.hero_class);
         EXPECT_EQ(hero.hp, c.hp);
@@ -76,7 +76,7 @@ TEST_F(HeroTest, CreatorLineIsRedAndWaitsForAKey) {
     type("Oru\n");
     Hero hero;
     hero.reading_mode = false;  // not chosen yet: smooth
-    run([&] { hero.setData(); });
+    run([&] { hero.setData(con); });
     EXPECT_NE(out().find("\n{4/0}Вы истинный Бог и создатель этого мира,Ваша сила безгранична{key}\n{15/0}"),
               std::string::npos)
         << out();
@@ -87,7 +87,7 @@ TEST_F(HeroTest, CreatorLineIsRedAndWaitsForAKey) {
 TEST_F(HeroTest, NameReadWaitsForAWordAndEndsWithInput) {
     type("\n\n");
     Hero hero;
-    EXPECT_EQ(run([&] { hero.setData(); }), 0);
+    EXPECT_EQ(run([&] { hero.setData(con); }), 0);
     EXPECT_EQ(plain(), "Введите имя своего героя:");
 }
 
@@ -112,7 +112,7 @@ TEST_F(HeroTest, ShowByClass) {
         hero.hero_class = c.hero_class;
         hero.hp = 77;
         hero.defence = -10;
-        run([&] { hero.show(); });
+        run([&] { hero.show(con); });
         const std::string text = plain();
         EXPECT_EQ(text.rfind("HP:77\nЗащита у Вас:-10\n", 0), 0u) << text;
         EXPECT_NE(text.find(c.first_bio_line), std::string::npos) << text;
@@ -123,7 +123,7 @@ TEST_F(HeroTest, ShowByClass) {
 TEST_F(HeroTest, SwordsmanBiographyBreaksAfterNa) {
     Hero hero;
     hero.hero_class = 2;
-    run([&] { hero.show(); });
+    run([&] { hero.show(con); });
     const std::string text = plain();
     EXPECT_NE(text.find(" на \n"), std::string::npos) << text;
     EXPECT_NE(text.find("Сынов Марса"), std::string::npos);
@@ -135,7 +135,7 @@ TEST_F(HeroTest, SwordsmanBiographyBreaksAfterNa) {
 TEST_F(HeroTest, UnknownClassShowsOnlyTheNumbers) {
     Hero hero;
     hero.hero_class = 9;
-    run([&] { hero.show(); });
+    run([&] { hero.show(con); });
     EXPECT_EQ(plain(), "HP:150\nЗащита у Вас:10\n");
 }
 

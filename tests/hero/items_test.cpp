@@ -41,9 +41,9 @@ TEST_F(ItemsTest, BackpackAddFindRemove) {
     EXPECT_FALSE(pack->find(air_gas));
     EXPECT_TRUE(pack->find(0));  // an empty slot is there
 
-    run([&] { pack->delete_item_id(air_gas); });
+    run([&] { pack->delete_item_id(con, air_gas); });
     EXPECT_EQ(plain(), "");
-    run([&] { pack->delete_item_id(Keys); });
+    run([&] { pack->delete_item_id(con, Keys); });
     EXPECT_EQ(plain(), "Предмет удалён!\n\n");
     EXPECT_EQ(pack.slots[0].id, 0);  // nothing moves up
     EXPECT_EQ(pack.slots[1].id, Empty_Flask);
@@ -52,7 +52,7 @@ TEST_F(ItemsTest, BackpackAddFindRemove) {
 TEST_F(ItemsTest, RemovingAnItemHeldTwiceClearsBoth) {
     pack.slots[1].id = Sword;
     pack.slots[4].id = Sword;
-    run([&] { pack->delete_item_id(Sword); });
+    run([&] { pack->delete_item_id(con, Sword); });
     EXPECT_EQ(count_of(plain(), "Предмет удалён!\n\n"), 2);
     EXPECT_FALSE(pack->find(Sword));
 }
@@ -72,7 +72,7 @@ TEST_F(ItemsTest, BackpackListing) {
     pack.slots[3].id = air_gas;
     pack.slots[4].id = 99;  // no name: not listed
     pack.slots[5].id = -3;
-    run([&] { pack->show_invent(); });
+    run([&] { pack->show_invent(con); });
     EXPECT_EQ(plain(),
               "В ячейке №1 Меч\nВ ячейке №2 Пусто\nВ ячейке №3Епигон Тварей\n"
               "В ячейке №4Фляга с горючей смесью\n");
@@ -95,7 +95,7 @@ TEST_F(ItemsTest, EquipmentListsOnlyWeapons) {
     eq.slots[1].id = Empty_Flask;  // backpack-only id
     eq.slots[2].id = Bastard;
     eq.slots[3].id = 0;
-    run([&] { eq->show_eqip(); });
+    run([&] { eq->show_eqip(con); });
     EXPECT_EQ(plain(), "В ячейке №1 Кинжал\nВ ячейке №3 Мини-Бастард\nВ ячейке №4 Пусто\n");
 }
 
@@ -107,7 +107,7 @@ TEST_F(ItemsTest, PowderStacksInItsSlot) {
     EXPECT_EQ(dop.slots[1].id, 0);
     EXPECT_EQ(dop->find(1), 5);
     EXPECT_EQ(dop->find(7), 0);
-    run([&] { dop->show_dop_invent(); });
+    run([&] { dop->show_dop_invent(con); });
     EXPECT_EQ(plain(), "В ячейке №1 Р`льех|Кол:5\nВ ячейке №2 Пусто|Кол:0\nВ ячейке №3 Пусто|Кол:0\n");
 }
 
@@ -128,7 +128,7 @@ TEST_F(ItemsTest, LastUnitEmptiesTheSlotAndTheNextGainReusesIt) {
     EXPECT_EQ(dop.slots[0].id, 0);
     EXPECT_EQ(dop.slots[0].count, 0);
     EXPECT_EQ(dop->find(1), 0);
-    run([&] { dop->show_dop_invent(); });
+    run([&] { dop->show_dop_invent(con); });
     EXPECT_EQ(count_of(plain(), "Пусто|Кол:0"), 3);
     dop->push_id(dop->kol_zap(), 1, 2);
     EXPECT_EQ(dop.slots[0].id, 1);
@@ -140,6 +140,6 @@ TEST_F(ItemsTest, ExtraInventoryListsOnlyKnownIds) {
     dop.slots[0].count = 2;
     dop.slots[1].id = 9;
     dop.slots[1].count = 3;
-    run([&] { dop->show_dop_invent(); });
+    run([&] { dop->show_dop_invent(con); });
     EXPECT_EQ(plain(), "В ячейке №1 Р`льех|Кол:2\nВ ячейке №3 Пусто|Кол:0\n");
 }

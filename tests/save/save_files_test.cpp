@@ -28,7 +28,7 @@ TEST_F(SaveFilesTest, WorkedExampleOfASwordsmanAfterChapterOne) {
     eq.slots[0].id = Sword;
     pack.slots[0].id = Empty_Flask;
     dop->push_id(0, 1, 2);
-    run([&] { Save_chapter(2, hero, pack, eq, dop); });
+    run([&] { Save_chapter(con, store, 2, hero, pack, eq, dop); });
     EXPECT_EQ(read_file("outfile.txt"), "2 2 240");
     EXPECT_EQ(read_file("Name_hero.txt"), "Иван");
     EXPECT_EQ(read_file("outinventar.txt"), "20\n0\n0\n0\n0\n0\n");
@@ -50,9 +50,9 @@ TEST_F(SaveFilesTest, CheckpointRoundTrip) {
     dop.slots[2].id = 5;
     dop.slots[2].count = -1;
     run([&] {
-        Save_chapter(11, hero, pack, eq, dop);
-        save_text(1);
-        Save_dead(3);
+        Save_chapter(con, store, 11, hero, pack, eq, dop);
+        save_text(store, 1);
+        Save_dead(store, 3);
     });
     Backpack p2;
     Equipment e2;
@@ -60,13 +60,13 @@ TEST_F(SaveFilesTest, CheckpointRoundTrip) {
     p2->obnylenie();
     e2->obnylenie();
     d2->obnylenie();
-    Load_inv_and_eqip(p2, e2, d2);
-    EXPECT_EQ(Load_et(), 11);
-    EXPECT_EQ(Load_Class(), 4);
-    EXPECT_EQ(Load_hp_hero(), -35);
-    EXPECT_EQ(Load_name_hero(), "Ёжик");
-    EXPECT_EQ(Load_text(), 1);
-    EXPECT_EQ(Load_dead(), 3);
+    Load_inv_and_eqip(store, p2, e2, d2);
+    EXPECT_EQ(Load_et(store), 11);
+    EXPECT_EQ(Load_Class(store), 4);
+    EXPECT_EQ(Load_hp_hero(store), -35);
+    EXPECT_EQ(Load_name_hero(store), "Ёжик");
+    EXPECT_EQ(Load_text(store), 1);
+    EXPECT_EQ(Load_dead(store), 3);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(p2.slots[i].id, pack.slots[i].id);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(e2.slots[i].id, eq.slots[i].id);
     for (int i = 0; i < 3; ++i) {
@@ -80,15 +80,15 @@ TEST_F(SaveFilesTest, NewGameResetsOnlyCheckpointAndDeaths) {
     write_file("DeadFile.txt", "5");
     write_file("Name_hero.txt", "Old");
     write_file("text_setting.txt", "1");
-    NewGame();
+    NewGame(store);
     EXPECT_EQ(read_file("outfile.txt"), "1");
     EXPECT_EQ(read_file("DeadFile.txt"), "0");
     EXPECT_EQ(read_file("Name_hero.txt"), "Old");
     EXPECT_EQ(read_file("text_setting.txt"), "1");
     // After a new game there is no class or HP to read.
-    EXPECT_EQ(Load_et(), 1);
-    EXPECT_EQ(Load_Class(), 0);
-    EXPECT_EQ(Load_hp_hero(), 0);
+    EXPECT_EQ(Load_et(store), 1);
+    EXPECT_EQ(Load_Class(store), 0);
+    EXPECT_EQ(Load_hp_hero(store), 0);
 }
 
 TEST_F(SaveFilesTest, LoadersTolerateLayoutAndDamage) {
@@ -114,23 +114,23 @@ TEST_F(SaveFilesTest, LoadersTolerateLayoutAndDamage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         write_file("outfile.txt", c.outfile);
-        EXPECT_EQ(Load_et(), c.chapter);
-        EXPECT_EQ(Load_Class(), c.hero_class);
-        EXPECT_EQ(Load_hp_hero(), c.hp);
+        EXPECT_EQ(Load_et(store), c.chapter);
+        EXPECT_EQ(Load_Class(store), c.hero_class);
+        EXPECT_EQ(Load_hp_hero(store), c.hp);
     }
 }
 
 TEST_F(SaveFilesTest, MissingFilesLoadAsNothing) {
-    EXPECT_EQ(Load_et(), 0);
-    EXPECT_EQ(Load_Class(), 0);
-    EXPECT_EQ(Load_hp_hero(), 0);
-    EXPECT_EQ(Load_text(), 0);
-    EXPECT_EQ(Load_dead(), 0);
-    EXPECT_EQ(Load_name_hero(), "");
+    EXPECT_EQ(Load_et(store), 0);
+    EXPECT_EQ(Load_Class(store), 0);
+    EXPECT_EQ(Load_hp_hero(store), 0);
+    EXPECT_EQ(Load_text(store), 0);
+    EXPECT_EQ(Load_dead(store), 0);
+    EXPECT_EQ(Load_name_hero(store), "");
     pack.slots[0].id = 9;
     dop.slots[0].id = 1;
     dop.slots[0].count = 4;
-    Load_inv_and_eqip(pack, eq, dop);
+    Load_inv_and_eqip(store, pack, eq, dop);
     EXPECT_EQ(pack.slots[0].id, 0);
     // An unreadable extra-inventory slot keeps what it had.
     EXPECT_EQ(dop.slots[0].id, 1);
@@ -141,7 +141,7 @@ TEST_F(SaveFilesTest, ShortContainerFiles) {
     write_file("outinventar.txt", "21\n20\n");
     write_file("outeqipment.txt", "1 2 3 1 9 9");
     write_file("outdop_inv.txt", "1 3\n0");
-    Load_inv_and_eqip(pack, eq, dop);
+    Load_inv_and_eqip(store, pack, eq, dop);
     EXPECT_EQ(pack.slots[0].id, 21);
     EXPECT_EQ(pack.slots[1].id, 20);
     EXPECT_EQ(pack.slots[2].id, 0);
@@ -154,20 +154,20 @@ TEST_F(SaveFilesTest, ShortContainerFiles) {
 
 TEST_F(SaveFilesTest, NameIsTheFirstWord) {
     write_file("Name_hero.txt", "\n  Иван Грозный\n");
-    EXPECT_EQ(Load_name_hero(), "Иван");
+    EXPECT_EQ(Load_name_hero(store), "Иван");
     write_file("Name_hero.txt", std::string(max_loaded_name + 100, 'a'));
-    EXPECT_EQ(Load_name_hero().size(), max_loaded_name);
+    EXPECT_EQ(Load_name_hero(store).size(), max_loaded_name);
 }
 
 TEST_F(SaveFilesTest, DeathCounterAndReadingMode) {
     write_file("DeadFile.txt", "3");
-    dead_count = Load_dead();
-    dead_count += 1;
-    Save_dead(dead_count);
+    session.dead_count = Load_dead(store);
+    session.dead_count += 1;
+    Save_dead(store, session.dead_count);
     EXPECT_EQ(read_file("DeadFile.txt"), "4");
-    save_text(0);
+    save_text(store, 0);
     EXPECT_EQ(read_file("text_setting.txt"), "0");
-    save_text(1);
+    save_text(store, 1);
     EXPECT_EQ(read_file("text_setting.txt"), "1");
 }
 
@@ -178,26 +178,26 @@ TEST_F(SaveFilesTest, CheckpointIsWrittenOnlyAfterTheKey) {
     hero.hp = 50;
     // The key at "Автосохранение..." never comes: the game is closed there.
     console.close_at_key = 1;
-    EXPECT_EQ(run([&] { Save_chapter(4, hero, pack, eq, dop); }), 0);
+    EXPECT_EQ(run([&] { Save_chapter(con, store, 4, hero, pack, eq, dop); }), 0);
     EXPECT_EQ(read_file("outfile.txt"), "3 1 100");
     EXPECT_FALSE(file_exists("outinventar.txt"));
 }
 
 TEST_F(SaveFilesTest, SavesLeaveNoTemporariesAndReplaceOldContent) {
     write_file("outfile.txt", "15 4 99999 and a long tail that must go");
-    Save(2, 1, 7, "N");
+    Save(store, 2, 1, 7, "N");
     EXPECT_EQ(read_file("outfile.txt"), "2 1 7");
-    Save_inv_and_eqip(pack, eq, dop);
-    save_text(1);
-    Save_dead(1);
-    NewGame();
+    Save_inv_and_eqip(store, pack, eq, dop);
+    save_text(store, 1);
+    Save_dead(store, 1);
+    NewGame(store);
     for (const auto& entry : std::filesystem::directory_iterator("."))
         EXPECT_EQ(entry.path().extension(), ".txt") << entry.path();
 }
 
 TEST_F(SaveFilesTest, AnUnwritableFileIsSilentlyLeftAlone) {
     std::filesystem::create_directory("outfile.txt");  // cannot be replaced by a file
-    EXPECT_FALSE(run([] { Save(2, 1, 7, "N"); }).has_value());
+    EXPECT_FALSE(run([&] { Save(store, 2, 1, 7, "N"); }).has_value());
     EXPECT_TRUE(std::filesystem::is_directory("outfile.txt"));
     EXPECT_EQ(read_file("Name_hero.txt"), "N");
     EXPECT_FALSE(file_exists("outfile.txt.tmp"));

@@ -66,7 +66,11 @@ std::string GameTest::out() const { return console.transcript(); }
 std::string GameTest::plain() const { return console.plain(); }
 void GameTest::clear_out() { console.clear_events(); }
 
-std::string GameTest::unread() { return console.unread(); }
+std::string GameTest::unread() {
+    std::string rest = console.unread();
+    console.drop_input();
+    return rest;
+}
 
 std::string GameTest::read_file(const std::string& name) {
     std::ifstream f(name, std::ios::binary);

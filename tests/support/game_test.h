@@ -46,7 +46,8 @@ protected:
     std::string out() const;
     std::string plain() const;
     void clear_out();
-    // What is still unread on standard input.
+    // What is still unread of the typed input; the test takes it, so the
+    // next typing starts afresh.
     std::string unread();
 
     static std::string read_file(const std::string& name);

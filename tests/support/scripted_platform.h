@@ -45,7 +45,7 @@ public:
     [[noreturn]] void end_game(const GameEnd& end) override;
 
     // What the player types (appended to what is still unread).
-    void type(const std::string& keys) { input += keys; }
+    void type(const std::string& typed) { input += typed; }
     std::string unread() const { return input.substr(input_pos); }
     void drop_input() {
         input.clear();
