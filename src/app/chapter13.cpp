@@ -1,6 +1,6 @@
 // Chapter 13: the kumars' cave. Running back into the robbers is the end of
 // the hero; then a passage to pick, and the story jumps to the city, where
-// Hörk decides what to do with a stranger in his shop.
+// Hork decides what to do with a stranger in his shop.
 
 #include "app/chapters.h"
 #include "app/script.h"
@@ -18,7 +18,7 @@ const StoryStep right_passage{13, "the right passage taken"};
 const StoryStep no_passage{13, "no passage looked into"};
 const StoryStep shop_help_here{13, "helping the stranger in the shop"};
 const StoryStep shop_other_room{13, "talking in the other room"};
-const StoryStep shop_refuse{13, "the stranger sent away, Hörk arrested"};
+const StoryStep shop_refuse{13, "the stranger sent away, Hork arrested"};
 
 void the_runes(Session& s) {
     paras(s,
@@ -207,7 +207,7 @@ void talk_in_the_other_room(Session& s) {
     s.state.ending_flag = false;
 }
 
-// The stranger goes straight to the guard; chapter 15 finds Hörk in prison.
+// The stranger goes straight to the guard; chapter 15 finds Hork in prison.
 void send_him_away(Session& s) {
     reach(s, shop_refuse);
     paras(s,

@@ -1,4 +1,4 @@
-// Chapter 15: the hero bursts into Hörk's shop and decides whether to take
+// Chapter 15: the hero bursts into Hork's shop and decides whether to take
 // his place. Then one of the three endings, the death count and the credits.
 
 #include <array>
@@ -15,8 +15,8 @@
 namespace {
 
 const StoryStep chapter_start{15, "chapter 15 begins: the hero bursts into the shop"};
-const StoryStep prison_arm{15, "the prison ending: Hörk already arrested"};
-const StoryStep takeover_arm{15, "the ending: the hero takes Hörk's place"};
+const StoryStep prison_arm{15, "the prison ending: Hork already arrested"};
+const StoryStep takeover_arm{15, "the ending: the hero takes Hork's place"};
 const StoryStep guard_arm{15, "the ending: the hero goes to the guard"};
 
 void into_the_shop(Session& s) {
@@ -113,7 +113,7 @@ void chapter15(Session& s) {
             "выбора.");
     const char answer = ask_yn(s, "Согласен с таким выбором?(y/n)");
 
-    // Hörk's arrest in chapter 13 decides before the answer does; the flag
+    // Hork's arrest in chapter 13 decides before the answer does; the flag
     // is never saved, so after a load this ending cannot come.
     if (s.state.ending_flag)
         hork_in_prison(s);
