@@ -1,4 +1,4 @@
-// Battles driven by arbitrary keyboard input.
+// Battles driven by arbitrary keyboard input and dice.
 //
 // Input layout (missing bytes read as zero):
 //   byte 0       which battle: 0-3 fight(), 4 fight_lose, 5 fight_lose_dead,
@@ -9,24 +9,30 @@
 //   bytes 6-9    the calendar second of the first throw, little-endian
 //   byte 10      how far the clock moves between throws (0: it stands still,
 //                so every throw uses the same value, as within one second)
+//   byte 11      how many dice values follow
+//   then         that many dice values, one byte each: the first throws
+//                take them in order; the throws after them are the game's
+//                own, seeded from the clock above
 //   the rest     what the player types
 //
 // The readers end the game when the typed input runs out, and a death ends
-// it too; both arrive here as ScriptedExit. A battle that keeps going without
-// reading would be a hang, which the fuzzer's -timeout reports.
+// it too; both arrive here as GameOver with their reason. A battle that
+// keeps going without reading would be a hang, which the fuzzer's -timeout
+// reports.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "combat/encounters.h"
 #include "combat/fight.h"
+#include "harness.h"
 #include "hero/hero.h"
 #include "hero/items.h"
 #include "save/save_files.h"
-#include "harness.h"
-#include "support/scripted_platform.h"
 
 namespace {
 
@@ -34,15 +40,10 @@ namespace {
 constexpr int enemy_kinds[] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 constexpr std::size_t enemy_kind_count = sizeof enemy_kinds / sizeof enemy_kinds[0];
 
-// How many throws get their own second before the clock stops moving.
+// How many clock throws get their own second before the clock stops moving.
 constexpr int moving_clock_throws = 256;
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    harness_init();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Header header(data, size);
@@ -51,58 +52,95 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto hp = static_cast<std::int32_t>(header.u32());
     const std::uint32_t first_second = header.u32();
     const std::uint8_t clock_step = header.byte();
+    const int dice_values = header.byte();
+    std::deque<int> values;
+    for (int i = 0; i < dice_values; ++i) values.push_back(header.byte());
 
-    ScriptedPlatform& console = harness_begin(header.rest(), header.rest_size());
-    console.seconds = first_second;
+    FuzzRun run(header.rest());
+    run.dice.values = std::move(values);
+    run.console.seconds = first_second;
     if (clock_step != 0) {
         for (int i = 0; i < moving_clock_throws; ++i)
-            console.second_queue.push_back(static_cast<std::int64_t>(first_second) +
-                                           static_cast<std::int64_t>(i) * clock_step);
-        console.seconds = static_cast<std::int64_t>(first_second) +
-                          static_cast<std::int64_t>(moving_clock_throws) * clock_step;
+            run.console.second_queue.push_back(static_cast<std::int64_t>(first_second) +
+                                               static_cast<std::int64_t>(i) * clock_step);
+        run.console.seconds = static_cast<std::int64_t>(first_second) +
+                              static_cast<std::int64_t>(moving_clock_throws) * clock_step;
     }
 
     Hero hero;
     hero.hp = hp;
     hero.hero_class = parameter % 6;  // the four classes, the tramp and one unknown
 
-    bool returned = false;
-    try {
-        switch (battle) {
-        case 4:
-            fight_lose(hero, parameter % 7);
-            break;
-        case 5:
-            fight_lose_dead(hero, parameter % 8);
-            break;
-        case 6:
-            fight_with_stone(hero);
-            break;
-        case 7: {
-            const int left = fight_with_human(hero, parameter % 3, hp);
+    Session& session = run.session;
+    const std::int32_t deaths_before = session.dead_count;
+    const char* routine = "";
+    std::optional<GameEnd> end;
+    switch (battle) {
+    case 4:
+        routine = "fight_lose";
+        end = run.run([&] { fight_lose(session, hero, parameter % 7); });
+        // Beaten or unconscious, the hero lives on: only the input can end it.
+        if (end) expect_end_among(routine, *end, {EndKind::InputClosed});
+        break;
+    case 5:
+        routine = "fight_lose_dead";
+        end = run.run([&] { fight_lose_dead(session, hero, parameter % 8); });
+        // The caller ends the game after this fight, never the fight itself.
+        if (end) expect_end_among(routine, *end, {EndKind::InputClosed});
+        break;
+    case 6:
+        routine = "fight_with_stone";
+        end = run.run([&] { fight_with_stone(session, hero); });
+        // The fall kills without counting the death.
+        if (end) expect_end_among(routine, *end, {EndKind::InputClosed, EndKind::UncountedDeath});
+        break;
+    case 7: {
+        routine = "fight_with_human";
+        int left = 0;
+        end = run.run([&] { left = fight_with_human(session, hero, parameter % 3, hp); });
+        if (end) {
+            // The brawl kills without counting the death.
+            expect_end_among(routine, *end, {EndKind::InputClosed, EndKind::UncountedDeath});
+        } else if (left < 0 || left >= hp) {
             // Every round of the brawl costs the hero 1 to 9 HP, and a hero
             // below zero does not come back.
-            if (left < 0 || left >= hp) fail("the brawl returned impossible HP", hp, left);
-            break;
+            fail("the brawl returned impossible HP", hp, left);
         }
-        default: {
-            // fight() takes one record of the extra inventory, as the
-            // chapters pass it; obnylenie() would clear a whole array.
-            const dop_inventar extra{};
-            fight(hero, enemy_kinds[parameter % enemy_kind_count], hp, extra);
-            break;
-        }
-        }
-        returned = true;
-    } catch (const ScriptedExit& exit) {
-        // Every way out of a battle ends the game normally.
-        if (exit.status != 0) fail("a battle ended the game with a failure status", exit.status, 0);
+        break;
+    }
+    default: {
+        routine = "fight";
+        // fight() takes one record of the extra inventory, as the chapters
+        // pass it; obnylenie() would clear a whole array.
+        const dop_inventar extra{};
+        const int kind = enemy_kinds[parameter % enemy_kind_count];
+        end = run.run([&] { fight(session, hero, kind, hp, extra); });
+        // A death in a battle is counted; the only other end is the input's.
+        if (end) expect_end_among(routine, *end, {EndKind::InputClosed, EndKind::CountedDeath});
+        break;
+    }
     }
 
-    // Only a death is counted, and a hero who dies never comes back.
-    if (dead_count < 0 || dead_count > 1) fail("more than one death counted", dead_count, 0);
-    if (returned && dead_count != 0) fail("a battle returned after counting a death", dead_count, 0);
+    if (end && end->kind == EndKind::CountedDeath) {
+        // One death more, written to its file on its own, and nothing else.
+        if (session.dead_count != deaths_before + 1)
+            fail("a counted death did not raise the counter by one", deaths_before,
+                 session.dead_count);
+        const SaveFiles death{{death_file, std::to_string(deaths_before + 1)}};
+        if (run.store.writes.size() != 1 || run.store.writes.front() != death)
+            fail("a counted death wrote other than the death file once (sets written, files)",
+                 static_cast<long long>(run.store.writes.size()),
+                 run.store.writes.empty() ? 0LL
+                                          : static_cast<long long>(run.store.writes.front().size()));
+        if (run.store.files != death)
+            fail("after a counted death the files are not the death file alone",
+                 static_cast<long long>(run.store.files.size()), 1);
+    } else {
+        // A battle that returned, or was ended by the input or an uncounted
+        // death, counted nothing and saved nothing.
+        expect_no_trace(run, routine);
+    }
 
-    harness_end();
+    run.check_screen();
     return 0;
 }

@@ -10,23 +10,16 @@
 //   the rest      what the player types
 //
 // The offer reads a key for every unit of powder it spends, so it ends when
-// the typed input does (as ScriptedExit) at the latest.
+// the typed input does (as GameOver for lack of input) at the latest.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
 
+#include "harness.h"
 #include "hero/heal.h"
 #include "hero/hero.h"
 #include "hero/items.h"
-#include "harness.h"
-#include "support/scripted_platform.h"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    harness_init();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Header header(data, size);
@@ -41,18 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ExtraInventory before = extra;
     const std::int32_t cap = heal_cap(hero.hero_class);
 
-    harness_begin(header.rest(), header.rest_size());
+    FuzzRun run(header.rest());
 
-    bool returned = false;
     std::int32_t healed = 0;
-    try {
-        healed = extra->hill(hero, hp);
-        returned = true;
-    } catch (const ScriptedExit& exit) {
-        if (exit.status != 0) fail("the heal offer ended the game with a failure status", exit.status, 0);
-    }
+    const std::optional<GameEnd> end =
+        run.run([&] { healed = extra->hill(run.session.con, hero, hp); });
 
-    if (returned) {
+    if (end) {
+        // The offer only ever waits for the player; nothing else ends it.
+        expect_end_among("the heal offer", *end, {EndKind::InputClosed});
+        // A hero at or over the cap is never asked.
+        if (hp >= cap) fail("a hero who needs no powder was asked about it", hp, cap);
+    } else {
         // A hero at or over the cap is left alone; below it the powder only
         // ever adds HP, and never beyond the cap.
         if (hp >= cap && healed != hp) fail("a hero who needs no powder changed HP", hp, healed);
@@ -65,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (now.count > was.count) fail("an extra-inventory count grew", was.count, now.count);
         if (now.id != was.id && now.id != 0) fail("a slot got another item", was.id, now.id);
     }
+    // Healing is no death and no save.
+    expect_no_trace(run, "the heal offer");
 
-    harness_end();
+    run.check_screen();
     return 0;
 }

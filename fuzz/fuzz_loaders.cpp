@@ -6,35 +6,34 @@
 //   outdop_inv.txt | text_setting.txt | DeadFile.txt
 // A file whose part is missing (fewer than six separators) does not exist;
 // an empty part is an empty file. Anything after a seventh separator is
-// ignored.
+// ignored. The files are kept in memory, nothing goes to disk.
 //
-// Every loader runs on the files; the loaded values are then written back
-// the way the game writes them (first with Save and Save_inv_and_eqip, then
-// as a chapter checkpoint) and loaded again, and each time they must come
-// back exactly. Finally the loaded containers are listed.
+// Every loader runs on the files, and loading writes nothing; the loaded
+// values are then written back the way the game writes them (first with
+// Save and Save_inv_and_eqip, then as a chapter checkpoint) and loaded
+// again, and each time they must come back exactly, each save writing its
+// own files in one go and no others. Finally the loaded containers are
+// listed. Nothing of this may end the game.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
+#include <vector>
 
+#include "harness.h"
 #include "hero/hero.h"
 #include "hero/items.h"
 #include "save/save_files.h"
-#include "harness.h"
-#include "support/scripted_platform.h"
-
 
 namespace {
 
 constexpr const char* save_files[] = {
-    "outfile.txt",    "Name_hero.txt",    "outinventar.txt", "outeqipment.txt",
-    "outdop_inv.txt", "text_setting.txt", "DeadFile.txt",
+    checkpoint_file, name_file, backpack_file, equipment_file, extra_file, setting_file, death_file,
 };
 constexpr int save_file_count = sizeof save_files / sizeof save_files[0];
 constexpr char separator = '|';
@@ -52,28 +51,28 @@ struct Loaded {
 };
 
 // Loads everything, into containers cleared the way a new game clears them.
-Loaded load_all() {
+Loaded load_all(SaveStore& store) {
     Loaded l;
-    l.reading_mode = Load_text();
-    l.deaths = Load_dead();
-    l.chapter = Load_et();
-    l.hero_class = Load_Class();
-    l.hp = Load_hp_hero();
-    l.name = Load_name_hero();
+    l.reading_mode = Load_text(store);
+    l.deaths = Load_dead(store);
+    l.chapter = Load_et(store);
+    l.hero_class = Load_Class(store);
+    l.hp = Load_hp_hero(store);
+    l.name = Load_name_hero(store);
     l.backpack->obnylenie();
     l.equipment->obnylenie();
     l.extra->obnylenie();
-    Load_inv_and_eqip(l.backpack, l.equipment, l.extra);
+    Load_inv_and_eqip(store, l.backpack, l.equipment, l.extra);
     return l;
 }
 
-[[noreturn]] void fail(const char* stage, const char* what, long long was, long long now) {
+[[noreturn]] void changed(const char* stage, const char* what, long long was, long long now) {
     std::fprintf(stderr, "fuzz_loaders: %s: %s changed from %lld to %lld\n", stage, what, was, now);
     std::abort();
 }
 
 void same(const char* stage, const char* what, long long was, long long now) {
-    if (was != now) fail(stage, what, was, now);
+    if (was != now) changed(stage, what, was, now);
 }
 
 void expect_same(const char* stage, const Loaded& a, const Loaded& b) {
@@ -97,47 +96,63 @@ void expect_same(const char* stage, const Loaded& a, const Loaded& b) {
     }
 }
 
+// Runs one step of the round trip, which must not end the game.
+template <class Code>
+void must_return(FuzzRun& run, const char* stage, Code&& code) {
+    if (const std::optional<GameEnd> end = run.run(code)) fail_end(stage, *end);
+}
+
+// The write sets from `first` on are exactly one per save, in order, each
+// with the files given and no others.
+void expect_writes(const FuzzRun& run, std::size_t first,
+                   std::initializer_list<std::initializer_list<const char*>> sets) {
+    const std::vector<SaveFiles>& writes = run.store.writes;
+    if (writes.size() - first != sets.size())
+        fail("the saves wrote another number of file sets (wanted, written)",
+             static_cast<long long>(sets.size()), static_cast<long long>(writes.size() - first));
+    std::size_t i = first;
+    for (const auto& names : sets) {
+        const SaveFiles& written = writes[i];
+        if (written.size() != names.size())
+            fail("a save wrote another number of files (set, files)", static_cast<long long>(i),
+                 static_cast<long long>(written.size()));
+        for (const char* name : names) {
+            if (written.find(name) == written.end()) {
+                std::fprintf(stderr, "fuzz_loaders: write set %zu lacks %s\n", i, name);
+                std::abort();
+            }
+        }
+        ++i;
+    }
+}
+
 bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-void write_file(const char* name, std::string_view content) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    if (out.fail()) {
-        std::fprintf(stderr, "fuzz_loaders: cannot write %s\n", name);
-        std::abort();
-    }
-}
-
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    harness_init();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Nothing of the previous input survives.
-    std::error_code ec;
-    for (const char* name : save_files) {
-        std::filesystem::remove(name, ec);
-        std::filesystem::remove(std::string(name) + ".tmp", ec);
-    }
-
     const std::string_view input(reinterpret_cast<const char*>(data), size);
+    SaveFiles files;
     std::size_t pos = 0;
     for (int i = 0; i < save_file_count && pos <= input.size(); ++i) {
         std::size_t end = input.find(separator, pos);
         if (end == std::string_view::npos) end = input.size();
-        write_file(save_files[i], input.substr(pos, end - pos));
+        files[save_files[i]] = std::string(input.substr(pos, end - pos));
         pos = end + 1;
     }
 
-    harness_begin(nullptr, 0);  // nothing is typed; a key wait presses itself
+    FuzzRun run({}, files);  // nothing is typed; a key wait presses itself
+    SaveStore& store = run.store;
 
-    const Loaded first = load_all();
+    Loaded first;
+    must_return(run, "loading", [&] { first = load_all(store); });
+    // Loading only reads.
+    if (!run.store.writes.empty() || run.store.files != files)
+        fail("loading changed the files (sets written, files)",
+             static_cast<long long>(run.store.writes.size()),
+             static_cast<long long>(run.store.files.size()));
 
     // The name is the first word of its file, and a word has no blanks.
     if (first.name.size() > max_loaded_name) {
@@ -152,31 +167,50 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Written back as the loose saves write it.
-    Save(first.chapter, first.hero_class, first.hp, first.name);
-    Save_inv_and_eqip(first.backpack, first.equipment, first.extra);
-    save_text(first.reading_mode);
-    Save_dead(first.deaths);
-    const Loaded second = load_all();
+    must_return(run, "Save", [&] {
+        Save(store, first.chapter, first.hero_class, first.hp, first.name);
+        Save_inv_and_eqip(store, first.backpack, first.equipment, first.extra);
+        save_text(store, first.reading_mode);
+        Save_dead(store, first.deaths);
+    });
+    expect_writes(run, 0,
+                  {{checkpoint_file, name_file},
+                   {backpack_file, equipment_file, extra_file},
+                   {setting_file},
+                   {death_file}});
+    Loaded second;
+    must_return(run, "loading after Save", [&] { second = load_all(store); });
     expect_same("Save", first, second);
 
-    // Written back as a chapter checkpoint.
+    // Written back as a chapter checkpoint: a key, then the five files at once.
     Hero hero;
     hero.hero_class = first.hero_class;
     hero.hp = first.hp;
     hero.name = first.name;
-    try {
-        Save_chapter(first.chapter, hero, first.backpack, first.equipment, first.extra);
-    } catch (const ScriptedExit& exit) {
-        std::fprintf(stderr, "fuzz_loaders: the checkpoint ended the game (%d)\n", exit.status);
-        std::abort();
-    }
-    const Loaded third = load_all();
+    const std::size_t writes_before = run.store.writes.size();
+    const int keys_before = run.console.keys;
+    must_return(run, "Save_chapter", [&] {
+        Save_chapter(run.session.con, store, first.chapter, hero, first.backpack, first.equipment,
+                     first.extra);
+    });
+    if (run.console.keys != keys_before + 1)
+        fail("the checkpoint did not wait for one key (before, after)", keys_before,
+             run.console.keys);
+    expect_writes(run, writes_before,
+                  {{checkpoint_file, name_file, backpack_file, equipment_file, extra_file}});
+    Loaded third;
+    must_return(run, "loading after Save_chapter", [&] { third = load_all(store); });
     expect_same("Save_chapter", first, third);
 
-    first.backpack->show_invent();
-    first.equipment->show_eqip();
-    first.extra->show_dop_invent();
+    must_return(run, "the listing", [&] {
+        first.backpack->show_invent(run.session.con);
+        first.equipment->show_eqip(run.session.con);
+        first.extra->show_dop_invent(run.session.con);
+    });
 
-    harness_end();
+    // Nothing here is a death.
+    if (run.session.dead_count != 0) fail("the death counter changed", 0, run.session.dead_count);
+
+    run.check_screen();
     return 0;
 }

@@ -1,136 +1,127 @@
-// What every fuzz target shares: the scripted console installed once, a
-// private working directory for the save files, the keyboard read straight
-// from the fuzzer's bytes and the screen thrown away after a check that it
-// only ever received whole UTF-8 characters (all the game prints here is
-// its own Russian text, kept in UTF-8 on Linux).
-//
-// The targets declare the three functions below themselves; there is no
-// header for them.
+// What every fuzz target shares. A run keeps nothing on disk and touches no
+// stream of the process: the keyboard is the scripted console's input, the
+// screen its list of events, the save files a MemoryStore. After a run the
+// text the console received is checked to be whole UTF-8 (all the game
+// prints here is its own Russian text, kept in UTF-8 on Linux).
 
 #include "harness.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <iostream>
-#include <streambuf>
 #include <string>
-#include <system_error>
+#include <utility>
 
-#include "save/save_files.h"
-#include "support/scripted_platform.h"
 
 namespace {
 
-// The keyboard: the bytes of one input, read in place (so a read past
-// their end is a sanitizer report, not a silent zero).
-class KeyBytes final : public std::streambuf {
-public:
-    void reset(const char* data, std::size_t size) {
-        char* begin = const_cast<char*>(data);
-        setg(begin, begin, begin + size);
+// Length of the whole UTF-8 character at the start of `s`, or 0 when there
+// is none: a continuation byte, a character cut short, an overlong form, a
+// surrogate or a code point beyond U+10FFFF.
+std::size_t whole_char(std::string_view s) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = at(0);
+    if (lead < 0x80) return 1;
+    std::size_t len = 0;
+    unsigned char second_lo = 0x80;
+    unsigned char second_hi = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        len = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        len = 3;
+        if (lead == 0xE0) second_lo = 0xA0;
+        if (lead == 0xED) second_hi = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        len = 4;
+        if (lead == 0xF0) second_lo = 0x90;
+        if (lead == 0xF4) second_hi = 0x8F;
+    } else {
+        return 0;
     }
-};
+    if (s.size() < len) return 0;
+    if (at(1) < second_lo || at(1) > second_hi) return 0;
+    for (std::size_t i = 2; i < len; ++i)
+        if ((at(i) & 0xC0) != 0x80) return 0;
+    return len;
+}
 
-// The screen: discards what it gets, but looks at every byte, so that text
-// printed from a bad pointer or past the end of a buffer is caught by the
-// address sanitizer, and a character cut in the middle is caught here.
-class CheckedScreen final : public std::streambuf {
-public:
-    void reset() {
-        pending_ = 0;
-        bad_ = false;
+// Where the first byte that is not part of a whole character is, or npos.
+std::size_t first_broken(std::string_view s) {
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        const std::size_t len = whole_char(s.substr(pos));
+        if (len == 0) return pos;
+        pos += len;
     }
-    // True when everything printed so far is whole UTF-8.
-    bool whole() const { return !bad_ && pending_ == 0; }
-
-protected:
-    int_type overflow(int_type c) override {
-        if (!traits_type::eq_int_type(c, traits_type::eof())) take(static_cast<unsigned char>(c));
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char* s, std::streamsize n) override {
-        for (std::streamsize i = 0; i < n; ++i) take(static_cast<unsigned char>(s[i]));
-        return n;
-    }
-
-private:
-    void take(unsigned char b) {
-        if (pending_ > 0) {
-            if ((b & 0xC0) != 0x80) bad_ = true;
-            --pending_;
-            return;
-        }
-        if (b < 0x80) return;
-        if (b >= 0xC2 && b <= 0xDF) pending_ = 1;
-        else if (b >= 0xE0 && b <= 0xEF) pending_ = 2;
-        else if (b >= 0xF0 && b <= 0xF4) pending_ = 3;
-        else bad_ = true;
-    }
-
-    int pending_ = 0;
-    bool bad_ = false;
-};
-
-ScriptedPlatform console;
-KeyBytes keyboard;
-CheckedScreen screen;
-std::filesystem::path work_dir;
-
-void remove_work_dir() {
-    std::error_code ec;
-    std::filesystem::current_path(std::filesystem::temp_directory_path(ec), ec);
-    std::filesystem::remove_all(work_dir, ec);
+    return std::string_view::npos;
 }
 
 }  // namespace
 
-// Once per process: the console, the streams and a fresh working directory
-// (under TMPDIR), which becomes the current directory. Paths given to the
-// fuzzer on its command line must therefore be absolute.
-void harness_init() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "textquest-fuzz-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) {
-        std::perror("mkdtemp");
-        std::abort();
-    }
-    work_dir = tmpl;
-    std::filesystem::current_path(work_dir);
-    std::atexit(remove_work_dir);
-
-    set_platform(&console);
-    std::cin.rdbuf(&keyboard);
-    std::cout.rdbuf(&screen);
+FuzzRun::FuzzRun(std::string_view typed, SaveFiles files) : store(std::move(files)) {
+    console.type(std::string(typed));
 }
 
-// Before each input: the keyboard types `keys`, the screen and the console
-// counters start afresh, the death counter is zero.
-ScriptedPlatform& harness_begin(const char* keys, std::size_t size) {
-    keyboard.reset(keys, size);
-    std::cin.clear();
-    std::cout.clear();
-    screen.reset();
-    console.second_queue.clear();
-    console.seconds = 1000;
-    console.clock_reads = 0;
-    console.keys = 0;
-    console.close_at_key = 0;
-    console.sleeps.clear();
-    console.now_us = 0;
-    dead_count = 0;
-    return console;
-}
-
-// After each input: the screen must have received whole characters only.
-void harness_end() {
-    std::cout.flush();
-    if (!screen.whole()) {
-        std::fprintf(stderr, "the game printed text that is not whole UTF-8\n");
+void FuzzRun::check_screen() const {
+    // Each text event is checked on its own: a character split by a colour
+    // change or a key wait is as broken on the screen as a cut one. Whole
+    // events make the whole text whole.
+    for (std::size_t i = 0; i < console.events.size(); ++i) {
+        const ConsoleEvent& e = console.events[i];
+        if (e.kind != ConsoleEvent::Kind::Text) continue;
+        const std::size_t at = first_broken(e.text);
+        if (at == std::string_view::npos) continue;
+        std::fprintf(stderr,
+                     "the game printed text that is not whole UTF-8: event %zu of %zu, byte %zu "
+                     "of %zu:",
+                     i, console.events.size(), at, e.text.size());
+        const std::size_t from = at >= 8 ? at - 8 : 0;
+        const std::size_t to = std::min(e.text.size(), at + 8);
+        for (std::size_t b = from; b < to; ++b)
+            std::fprintf(stderr, "%s%02x", b == at ? " [" : " ",
+                         static_cast<unsigned>(static_cast<unsigned char>(e.text[b])));
+        std::fprintf(stderr, "\n");
         std::abort();
     }
+}
+
+void FuzzRun::check_input_end(const GameEnd& end) const {
+    if (end.kind != EndKind::InputClosed) return;
+    const std::string rest = console.unread();
+    if (!rest.empty())
+        fail("the game ended for lack of input with input left (bytes left, read)",
+             static_cast<long long>(rest.size()), static_cast<long long>(console.input_pos));
 }
 
 void fail(const char* what, long long a, long long b) {
     std::fprintf(stderr, "check failed: %s (%lld, %lld)\n", what, a, b);
     std::abort();
+}
+
+void fail_end(const char* routine, const GameEnd& end) {
+    std::fprintf(stderr, "check failed: %s ended the game with \"%s\" (scene \"%s\")\n", routine,
+                 end_kind_name(end.kind), end.scene != nullptr ? end.scene : "");
+    std::abort();
+}
+
+void expect_end_among(const char* routine, const GameEnd& end,
+                      std::initializer_list<EndKind> allowed) {
+    if (std::find(allowed.begin(), allowed.end(), end.kind) == allowed.end())
+        fail_end(routine, end);
+}
+
+void expect_no_trace(const FuzzRun& run, const char* routine) {
+    if (run.session.dead_count != 0) {
+        std::fprintf(stderr, "check failed: %s changed the death counter to %d\n", routine,
+                     static_cast<int>(run.session.dead_count));
+        std::abort();
+    }
+    if (!run.store.writes.empty()) {
+        std::fprintf(stderr, "check failed: %s wrote %zu save file set(s), the first with:",
+                     routine, run.store.writes.size());
+        for (const auto& [name, content] : run.store.writes.front())
+            std::fprintf(stderr, " %s", name.c_str());
+        std::fprintf(stderr, "\n");
+        std::abort();
+    }
 }

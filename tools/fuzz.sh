@@ -37,13 +37,9 @@ cmake --build --preset fuzz -j2
 bin=$root/build/fuzz/fuzz
 findings=$root/build/fuzz/findings
 
-# The loaders write and read the save files on every input, several times
-# faster in memory: the run works under /dev/shm when there is one.
-scratch=${TMPDIR:-/tmp}
-if [ -d /dev/shm ] && [ -w /dev/shm ]; then
-  scratch=/dev/shm
-fi
-work=$(mktemp -d "$scratch/textquest-fuzz-run.XXXXXX")
+# The targets keep their save files in memory; only the corpus copies live
+# on disk, under TMPDIR.
+work=$(mktemp -d "${TMPDIR:-/tmp}/textquest-fuzz-run.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 
@@ -62,14 +58,12 @@ summary=""
 for target in $targets; do
   corpus=$work/$target/corpus
   rm -rf "${findings:?}/$target"
-  mkdir -p "$corpus" "$work/$target/tmp" "$findings/$target"
+  mkdir -p "$corpus" "$findings/$target"
   cp "$root/fuzz/corpus/$target/"* "$corpus/"
   log=$findings/$target.log
   echo "== $target: $seconds s"
-  # The targets work in a private directory under TMPDIR, so every path
-  # handed to them is absolute.
   rc=0
-  TMPDIR=$work/$target/tmp "$bin/$target" \
+  "$bin/$target" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
     -print_final_stats=1 -artifact_prefix="$findings/$target/" \
     "$corpus" >"$log" 2>&1 || rc=$?

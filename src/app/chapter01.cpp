@@ -31,9 +31,9 @@ void stage_title(Session& s) {
 // The weapon the hero's trade starts him with.
 void class_weapon(Session& s) {
     switch (s.state.hero.hero_class) {
-    case Rogue: s.state.equipment->push_id(s.state.equipment->kol_zapol(), Dagger); break;
+    case Rogue: equip(s, Dagger); break;
     case Swordsman:
-    case Fishman: s.state.equipment->push_id(s.state.equipment->kol_zapol(), Sword); break;
+    case Fishman: equip(s, Sword); break;
     default: break;
     }
 }

@@ -40,7 +40,7 @@ static_assert(tip_draw_end - tip_draw_first == static_cast<int>(tips.size()),
 }  // namespace
 
 void loading_tip(Session& s) {
-    const Tip& tip = tips[static_cast<std::size_t>(random(s.dice, tip_draw_first, tip_draw_end) -
+    const Tip& tip = tips[static_cast<std::size_t>(random(s.dice, tip_draw_first, tip_draw_end, Draw::Tip) -
                                                    tip_draw_first)];
     tip.indent(s.con);
     s.con << tip.text << '\n';

@@ -68,12 +68,38 @@ void brawl(Session& s, int type) {
     s.state.hero.hp = fight_with_human(s, s.state.hero, type, s.state.hero.hp);
 }
 
+namespace {
+// The slot that the next item goes into (the count of filled slots) must be
+// there and empty.
+template <typename Slot, int N>
+void check_next_slot(Session& s, const Slot (&slots)[N], std::int32_t index, const char* container) {
+    if (index >= N)
+        s.slips.push_back(std::string("an item into the full ") + container);
+    else if (slots[index].id != 0)
+        s.slips.push_back(std::string("an item onto a filled slot of the ") + container);
+}
+}  // namespace
+
 void powder(Session& s, std::int32_t amount) {
-    s.state.extra->push_id(s.state.extra->kol_zap(), Powder, amount);
+    const std::int32_t index = s.state.extra->kol_zap();
+    // Powder joins the slot that holds powder already; otherwise it needs the
+    // next slot.
+    bool held = false;
+    for (const dop_inventar& slot : s.state.extra.slots) held = held || slot.id == Powder;
+    if (!held) check_next_slot(s, s.state.extra.slots, index, "extra inventory");
+    s.state.extra->push_id(index, Powder, amount);
 }
 
 void pack_add(Session& s, std::int32_t item_id) {
-    s.state.backpack->push_id(s.state.backpack->kol_zap(), item_id);
+    const std::int32_t index = s.state.backpack->kol_zap();
+    check_next_slot(s, s.state.backpack.slots, index, "backpack");
+    s.state.backpack->push_id(index, item_id);
+}
+
+void equip(Session& s, std::int32_t item_id) {
+    const std::int32_t index = s.state.equipment->kol_zapol();
+    check_next_slot(s, s.state.equipment.slots, index, "equipment");
+    s.state.equipment->push_id(index, item_id);
 }
 
 void pack_remove(Session& s, std::int32_t item_id) {
@@ -82,7 +108,7 @@ void pack_remove(Session& s, std::int32_t item_id) {
 
 bool pack_has(Session& s, std::int32_t item_id) { return s.state.backpack->find(item_id); }
 
-int coin(Session& s) { return random_miss(s.dice); }
+int coin(Session& s) { return random_miss(s.dice, Draw::Story); }
 
 void count_death_only(Session& s) { count_death(s); }
 

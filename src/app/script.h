@@ -55,6 +55,8 @@ void brawl(Session& s, int type);
 void powder(Session& s, std::int32_t amount);
 // An item into the backpack, after the filled slots.
 void pack_add(Session& s, std::int32_t item_id);
+// An item into the equipment, after the filled slots.
+void equip(Session& s, std::int32_t item_id);
 // An item out of the backpack (prints its own message).
 void pack_remove(Session& s, std::int32_t item_id);
 // Whether the backpack holds the item.

@@ -13,6 +13,7 @@ void Session::reset() {
     state = GameState();
     dead_count = 0;
     reached.assign(all_steps().size(), false);
+    slips.clear();
 }
 
 void end_game(Session& s, const GameEnd& why) { s.con.end(why); }

@@ -3,6 +3,7 @@
 // and the route explorer all make their sessions here and nowhere else.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/game_state.h"
@@ -30,6 +31,10 @@ struct Session {
     std::int32_t dead_count = 0;
     // Which story steps this run has played (by StoryStep::index).
     std::vector<bool> reached;
+    // What the story did that its own rules forbid: an item put into a full
+    // container or onto a filled slot. The player never sees these; a tool
+    // checking the routes does.
+    std::vector<std::string> slips;
 };
 
 // One more death: the counter is raised and written.

@@ -9,12 +9,12 @@ int first_value_of_second(std::int64_t second) {
     return std::rand();
 }
 
-int ClockDice::next_value() { return first_value_of_second(platform_.clock_seconds()); }
+int ClockDice::next_value(Draw /*draw*/) { return first_value_of_second(platform_.clock_seconds()); }
 
-int random(DiceSource& dice, int a, int b) {
-    const int value = dice.next_value();
+int random(DiceSource& dice, int a, int b, Draw draw) {
+    const int value = dice.next_value(draw);
     if (b <= a) return a;  // no range to draw from
     return a + value % (b - a);
 }
 
-int random_miss(DiceSource& dice) { return dice.next_value() % 2; }
+int random_miss(DiceSource& dice, Draw draw) { return dice.next_value(draw) % 2; }

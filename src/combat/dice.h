@@ -8,18 +8,24 @@
 
 class Platform;
 
+// What a throw decides: the course of a battle or a scripted fight, a turn
+// of the story itself (a coin toss of a chapter), or the loading tip. The
+// game's own dice treat them all alike; a tool driving the game can tell the
+// story's chances from the battles'.
+enum class Draw { Battle, Story, Tip };
+
 class DiceSource {
 public:
     virtual ~DiceSource() = default;
     // The raw value of one throw (0 to RAND_MAX).
-    virtual int next_value() = 0;
+    virtual int next_value(Draw draw) = 0;
 };
 
 // srand(the clock's second), then rand(): the game's dice.
 class ClockDice final : public DiceSource {
 public:
     explicit ClockDice(Platform& platform) : platform_(platform) {}
-    int next_value() override;
+    int next_value(Draw draw) override;
 
 private:
     Platform& platform_;
@@ -30,6 +36,6 @@ private:
 int first_value_of_second(std::int64_t second);
 
 // A whole number from a to b - 1 (a when there is no range).
-int random(DiceSource& dice, int a, int b);
+int random(DiceSource& dice, int a, int b, Draw draw = Draw::Battle);
 // 0 or 1; 1 means "it happens".
-int random_miss(DiceSource& dice);
+int random_miss(DiceSource& dice, Draw draw = Draw::Battle);

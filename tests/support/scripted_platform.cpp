@@ -32,12 +32,17 @@ void ScriptedPlatform::pause() {
     Platform::pause();
 }
 
+bool ScriptedPlatform::more_input() {
+    if (input_pos < input.size()) return true;
+    return on_input_end && on_input_end(*this) && input_pos < input.size();
+}
+
 int ScriptedPlatform::peek_byte() {
-    return input_pos < input.size() ? static_cast<unsigned char>(input[input_pos]) : -1;
+    return more_input() ? static_cast<unsigned char>(input[input_pos]) : -1;
 }
 
 int ScriptedPlatform::get_byte() {
-    return input_pos < input.size() ? static_cast<unsigned char>(input[input_pos++]) : -1;
+    return more_input() ? static_cast<unsigned char>(input[input_pos++]) : -1;
 }
 
 void ScriptedPlatform::reading(ReadKind kind) {
@@ -106,12 +111,14 @@ std::int64_t ScriptedPlatform::total_sleep_us() const {
     return total;
 }
 
-int ScriptedDice::next_value() {
+int ScriptedDice::next_value(Draw draw) {
     ++throws;
+    draws.push_back(draw);
     if (!values.empty()) {
         const int v = values.front();
         values.pop_front();
         return v;
     }
-    return clock_dice_.next_value();
+    if (source) return source(draw);
+    return clock_dice_.next_value(draw);
 }

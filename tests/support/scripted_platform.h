@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
     std::int64_t steady_us() override;
     std::int64_t clock_seconds() override;
     [[noreturn]] void end_game(const GameEnd& end) override;
+
+    // Called when a reader finds nothing more typed; it may type more (and
+    // return true) or let the input end.
+    std::function<bool(ScriptedPlatform&)> on_input_end;
 
     // What the player types (appended to what is still unread).
     void type(const std::string& typed) { input += typed; }
@@ -84,17 +89,22 @@ public:
 
 private:
     void record(ConsoleEvent::Kind kind);
+    bool more_input();
 };
 
 // Dice for tests: the values given, in order, one per throw; once they are
-// used up, the game's own dice on the scripted clock.
+// used up, `source` if there is one, else the game's own dice on the
+// scripted clock.
 class ScriptedDice final : public DiceSource {
 public:
     explicit ScriptedDice(Platform& clock) : clock_dice_(clock) {}
-    int next_value() override;
+    int next_value(Draw draw) override;
 
     std::deque<int> values;
+    std::function<int(Draw)> source;
     int throws = 0;
+    // The kinds of the throws, in order.
+    std::vector<Draw> draws;
 
 private:
     ClockDice clock_dice_;

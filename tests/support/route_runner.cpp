@@ -1,0 +1,231 @@
+#include "support/route_runner.h"
+
+#include <cstdlib>
+#include <exception>
+#include <utility>
+
+#include "app/game.h"
+#include "app/session.h"
+#include "console/prompts.h"
+#include "save/save_files.h"
+
+namespace {
+
+// Thrown from inside the game to stop a route; never seen by the player.
+struct CheckpointReached {};
+struct StoryDrawNeeded {};
+struct TooLong {};
+
+// The memory store of a route: stops the run at the checkpoint it waits for.
+class RouteStore final : public SaveStore {
+public:
+    RouteStore(SaveFiles files, int stop_at) : memory_(std::move(files)), stop_at_(stop_at) {}
+    std::optional<std::string> read(const std::string& name) override { return memory_.read(name); }
+    void write_set(const std::vector<std::pair<std::string, std::string>>& set) override {
+        memory_.write_set(set);
+        if (stop_at_ == 0 || !session) return;
+        for (const auto& [name, content] : set) {
+            if (name == checkpoint_file && set.size() == 5 &&
+                content.rfind(std::to_string(stop_at_) + ' ', 0) == 0) {
+                throw CheckpointReached{};
+            }
+        }
+    }
+    MemoryStore memory_;
+    Session* session = nullptr;
+
+private:
+    int stop_at_;
+};
+
+// No route types more than this many answers on demand: a battle or a fall
+// that never ends is a fault of its own.
+constexpr int on_demand_limit = 20000;
+
+}  // namespace
+
+std::string RouteResult::plain() const {
+    std::string r;
+    for (const ConsoleEvent& e : events)
+        if (e.kind == ConsoleEvent::Kind::Text) r += e.text;
+    return r;
+}
+
+std::string RouteResult::transcript() const {
+    ScriptedPlatform view;
+    view.events = events;
+    return view.transcript();
+}
+
+RouteResult play_route(const RouteSpec& spec) {
+    ScriptedPlatform console;
+    console.seconds = spec.clock_second;
+    console.type(spec.typed);
+    ScriptedDice dice(console);
+    std::deque<int> story = spec.story_draws;
+    dice.source = [&](Draw draw) -> int {
+        if (draw == Draw::Story) {
+            if (story.empty()) throw StoryDrawNeeded{};
+            const int v = story.front();
+            story.pop_front();
+            return v;
+        }
+        if (spec.battle_dice) return spec.battle_dice(draw);
+        return first_value_of_second(console.clock_seconds());
+    };
+    RouteStore store(spec.files, spec.stop_at_checkpoint);
+    Session session(console, dice, store);
+    store.session = &session;
+
+    RouteResult result;
+    result.files_before = spec.files;
+    console.on_input_end = [&](ScriptedPlatform& p) {
+        int answer = 0;
+        if (p.read_pending && p.last_read == ReadKind::Zone) answer = spec.zone_answer;
+        if (p.read_pending && p.last_read == ReadKind::StoneMove) answer = spec.stone_answer;
+        if (answer == 0) return false;
+        if (++result.typed_on_demand > on_demand_limit) throw TooLong{};
+        p.type(std::to_string(answer) + "\n");
+        return true;
+    };
+
+    try {
+        run_game(session);
+    } catch (const GameOver& over) {
+        result.end = over.end;
+        if (over.end.kind == EndKind::InputClosed) result.pending = console.last_read;
+    } catch (const CheckpointReached&) {
+        result.stopped_at_checkpoint = true;
+    } catch (const StoryDrawNeeded&) {
+        result.needs_story_draw = true;
+    } catch (const TooLong&) {
+        result.end = GameEnd{EndKind::InputClosed, "too many answers typed on demand"};
+    }
+    result.events = std::move(console.events);
+    result.files_after = store.memory_.files;
+    result.writes = store.memory_.writes;
+    result.state = session.state;
+    result.dead_count = session.dead_count;
+    result.reached = session.reached;
+    result.slips = session.slips;
+    return result;
+}
+
+GameState loaded_state(const SaveFiles& files) {
+    ScriptedPlatform console;
+    ScriptedDice dice(console);
+    dice.source = [](Draw) { return 0; };
+    MemoryStore store(files);
+    Session session(console, dice, store);
+    try {
+        load_game(session);
+    } catch (const GameOver&) {
+    }
+    return session.state;
+}
+
+namespace {
+
+std::string file_or(const SaveFiles& files, const std::string& name, const std::string& none) {
+    const auto it = files.find(name);
+    return it == files.end() ? none : it->second;
+}
+
+void same(std::vector<std::string>& faults, const char* what, long long saved, long long loaded) {
+    if (saved != loaded)
+        faults.push_back(std::string("checkpoint loads back another ") + what + ": " +
+                         std::to_string(saved) + " saved, " + std::to_string(loaded) + " loaded");
+}
+
+}  // namespace
+
+std::vector<std::string> route_faults(const RouteSpec& spec, const RouteResult& r) {
+    std::vector<std::string> faults;
+    for (const std::string& slip : r.slips) faults.push_back("the story put " + slip);
+    if (r.plain().find(wrong_input_message) != std::string::npos)
+        faults.push_back("a valid answer was refused");
+    if (!r.finished()) {
+        faults.push_back(std::string("the route did not finish: ") +
+                         (r.needs_story_draw ? "it needs a story draw"
+                                             : std::string("it waits for ") + read_kind_name(r.pending)));
+        return faults;
+    }
+
+    // Files written by the route: each set but the last must be the reading
+    // mode or the death counter; what the last one is depends on the end.
+    auto is_single = [](const SaveFiles& set, const char* name) {
+        return set.size() == 1 && set.begin()->first == name;
+    };
+    SaveFiles files = r.files_before;
+    std::vector<SaveFiles> writes;
+    for (std::size_t i = 0; i < r.writes.size(); ++i) {
+        // A new game resets the checkpoint and the death counter.
+        if (i + 1 < r.writes.size() && r.writes[i] == SaveFiles{{checkpoint_file, "1"}} &&
+            r.writes[i + 1] == SaveFiles{{death_file, "0"}}) {
+            files[checkpoint_file] = "1";
+            files[death_file] = "0";
+            ++i;
+            continue;
+        }
+        writes.push_back(r.writes[i]);
+    }
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        const SaveFiles& set = writes[i];
+        const bool last = i + 1 == writes.size();
+        const bool checkpoint = set.count(checkpoint_file) && set.size() == 5;
+        if (checkpoint && !(last && r.stopped_at_checkpoint) && spec.stop_at_checkpoint != 0)
+            faults.push_back("a checkpoint was written before the one the route stops at");
+        if (is_single(set, death_file)) {
+            const long long before = std::atoll(file_or(files, death_file, "0").c_str());
+            const long long after = std::atoll(set.begin()->second.c_str());
+            if (after != before + 1)
+                faults.push_back("the death counter went from " + std::to_string(before) + " to " +
+                                 std::to_string(after));
+        }
+        for (const auto& [name, content] : set) files[name] = content;
+    }
+
+    if (r.stopped_at_checkpoint) {
+        const SaveFiles& set = writes.back();
+        if (file_or(set, checkpoint_file, "").rfind(std::to_string(spec.stop_at_checkpoint) + ' ', 0) != 0)
+            faults.push_back("the checkpoint names another chapter: " + file_or(set, checkpoint_file, ""));
+        const GameState loaded = loaded_state(files);
+        same(faults, "chapter", spec.stop_at_checkpoint, loaded.chapter);
+        same(faults, "class", r.state.hero.hero_class, loaded.hero.hero_class);
+        same(faults, "HP", r.state.hero.hp, loaded.hero.hp);
+        same(faults, "reading mode", r.state.hero.reading_mode, loaded.hero.reading_mode);
+        if (r.state.hero.name != loaded.hero.name)
+            faults.push_back("checkpoint loads back another name: " + loaded.hero.name);
+        for (int i = 0; i < inventar_slots; ++i)
+            same(faults, "backpack item", r.state.backpack.slots[i].id, loaded.backpack.slots[i].id);
+        for (int i = 0; i < eqipment_slots; ++i)
+            same(faults, "equipment item", r.state.equipment.slots[i].id, loaded.equipment.slots[i].id);
+        for (int i = 0; i < dop_inventar_slots; ++i) {
+            same(faults, "extra item", r.state.extra.slots[i].id, loaded.extra.slots[i].id);
+            same(faults, "extra count", r.state.extra.slots[i].count, loaded.extra.slots[i].count);
+        }
+        return faults;
+    }
+
+    const SaveFiles* last = writes.empty() ? nullptr : &writes.back();
+    switch (r.end->kind) {
+    case EndKind::CountedDeath:
+        if (!last || !is_single(*last, death_file))
+            faults.push_back("a counted death did not end by writing the death counter alone");
+        else if (std::atoll(last->begin()->second.c_str()) != r.dead_count)
+            faults.push_back("the death file does not hold the counter");
+        break;
+    case EndKind::UncountedDeath:
+        for (const SaveFiles& set : writes)
+            if (!is_single(set, setting_file))
+                faults.push_back("an uncounted death came after a write of the save files");
+        break;
+    case EndKind::StoryFinished:
+    case EndKind::BadCheckpoint:
+        break;
+    default:
+        faults.push_back(std::string("the game ended: ") + end_kind_name(r.end->kind));
+        break;
+    }
+    return faults;
+}
