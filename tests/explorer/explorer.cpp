@@ -6,10 +6,11 @@
 // the chapter before wrote, loaded as a player would load them. At every
 // read it tries every answer that makes sense for the read's kind; at every
 // coin toss of the story it tries both sides. Battles are fought under a few
-// fixed policies (how the dice fall and where the hero strikes), and the fall
-// on the stones with each of its four moves repeated. Checkpoints that differ
-// only in HP, the reading mode or the death count are merged (the one with
-// the most HP is kept). The heroes of the classes that the story never
+// fixed policies (how the dice fall, where the hero strikes and how he takes
+// the powder he is offered), and the fall on the stones with each of its four moves
+// repeated. Checkpoints that differ only in HP, the powder, the name, the
+// reading mode or the death count are merged: the strongest hero of them
+// goes on. The heroes of the classes that the story never
 // lets through (or that creation gives only by a hidden answer) also start
 // every chapter by a load, as the tramp, the fishman and the creator.
 //
@@ -18,15 +19,19 @@
 // a step was reached by no route without a reason written below.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/steps.h"
 #include "hero/heal.h"
+#include "hero/hp_math.h"
+#include "hero/items.h"
 #include "save/save_files.h"
 #include "support/route_runner.h"
 
@@ -34,28 +39,35 @@ namespace {
 
 // Steps that no route can reach, and why.
 const std::map<std::string, std::string> unreachable_by_design = {
+    {"the first six guards leave the hero at 0 HP",
+     "only dice that leave exactly 0 HP after the sixth guard, which no fixed policy makes; "
+     "the golden route StayHomeExactlyZero plays it"},
+    {"the charge leaves the hero at 0 HP",
+     "only dice that leave exactly 0 HP after the fifth wolf, which no fixed policy makes; "
+     "the golden route ChargeExactlyZero plays it"},
 };
 
 struct Policy {
     const char* name;
     int zone;
-    int dice;  // the raw value of every battle throw; -1: the clock's second
+    int dice;          // the raw value of every battle throw; -1: the clock's second
+    const char* heal;  // the answers at the powder's offers, over and over
 };
 
-// Low throws and blows to the head; the throw that makes every blow
-// critical (1 + 19 % 14 == 6) and every even chance come up; high throws;
-// the game's own dice in one second.
+// Low throws, blows to the head, never the powder; the throw that makes
+// every blow critical (1 + 19 % 14 == 6) and every even chance come up, a
+// dose at every offer; high throws, one dose an offer; the game's own dice
+// in one second, one dose an offer.
 constexpr Policy policies[] = {
-    {"low, head", 1, 0},
-    {"critical, body", 2, 19},
-    {"high, legs", 3, 27719},
-    {"clock, head", 1, -1},
+    {"low, head, no powder", 1, 0, "n"},
+    {"critical, body, all the powder", 2, 19, "y"},
+    {"high, legs, a dose an offer", 3, 27719, "yn"},
+    {"clock, head, a dose an offer", 1, -1, "yn"},
 };
 
 std::vector<std::string> answers_for(ReadKind kind) {
     switch (kind) {
-    case ReadKind::YesNo:
-    case ReadKind::HealChar: return {"y", "n"};
+    case ReadKind::YesNo: return {"y", "n"};
     case ReadKind::Menu:
     case ReadKind::Number: return {"1", "2", "3"};
     case ReadKind::Word: return {"Ратибор", "Vuviviz", "Oru"};
@@ -69,8 +81,12 @@ struct Node {
     std::vector<std::string> answers;
     std::deque<int> draws;
     int stone = 0;
+    int policy = -1;  // chosen at the route's first battle or powder offer
 };
 
+// What one worker found; the workers' results are added up chapter by
+// chapter, in the order of the starts, so the figures do not depend on which
+// thread ran what.
 struct Figures {
     long runs = 0;
     long routes = 0;
@@ -78,24 +94,49 @@ struct Figures {
     std::map<int, long> routes_by_chapter;
     std::map<std::string, long> endings;
     long faults = 0;
+    long merged = 0;  // routes that met another at a read and went no further
+    std::vector<std::string> fault_reports;  // the first few, in full
+    std::vector<bool> reached;
+
+    void add(const Figures& other) {
+        runs += other.runs;
+        routes += other.routes;
+        for (const auto& [k, n] : other.ends) ends[k] += n;
+        for (const auto& [k, n] : other.routes_by_chapter) routes_by_chapter[k] += n;
+        for (const auto& [k, n] : other.endings) endings[k] += n;
+        faults += other.faults;
+        merged += other.merged;
+        for (const std::string& f : other.fault_reports)
+            if (fault_reports.size() < 20) fault_reports.push_back(f);
+        if (reached.size() < other.reached.size()) reached.resize(other.reached.size(), false);
+        for (std::size_t i = 0; i < other.reached.size(); ++i)
+            if (other.reached[i]) reached[i] = true;
+    }
 };
 
-std::string join(const std::vector<std::string>& answers) {
-    std::string s;
-    for (const std::string& a : answers) s += a + "\n";
-    return s;
-}
-
-// The checkpoint with the HP left out: what decides the later chapters.
+// What decides the later chapters: the checkpoint with the HP, the name and
+// the counts of the extra items left out (the ids stay).
 std::string merge_key(const SaveFiles& files) {
-    SaveFiles key = files;
-    key.erase(setting_file);
-    key.erase(death_file);
-    std::string out = key[checkpoint_file];
-    out = out.substr(0, out.rfind(' '));
-    key[checkpoint_file] = out;
     std::string flat;
-    for (const auto& [name, content] : key) flat += name + "=" + content + ";";
+    for (const auto& [name, content] : files) {
+        if (name == setting_file || name == death_file || name == name_file) continue;
+        std::string value = content;
+        if (name == checkpoint_file) value = value.substr(0, value.rfind(' '));
+        if (name == extra_file) {
+            // "id count" lines: keep the ids.
+            std::string ids;
+            std::size_t at = 0;
+            while (at < value.size()) {
+                const std::size_t end = value.find('\n', at);
+                const std::string line = value.substr(at, end == std::string::npos ? end : end - at);
+                ids += line.substr(0, line.find(' ')) + ',';
+                if (end == std::string::npos) break;
+                at = end + 1;
+            }
+            value = ids;
+        }
+        flat += name + "=" + value + ";";
+    }
     return flat;
 }
 
@@ -110,15 +151,59 @@ int class_of(const SaveFiles& files) {
     return std::atoi(c.substr(a + 1).c_str());
 }
 
+// HP and the HP that the powder in the extra container would give.
+long strength_of(const SaveFiles& files) {
+    long strength = hp_of(files);
+    const auto it = files.find(extra_file);
+    if (it == files.end()) return strength;
+    std::size_t at = 0;
+    const std::string& value = it->second;
+    while (at < value.size()) {
+        const std::size_t end = value.find('\n', at);
+        const std::string line = value.substr(at, end == std::string::npos ? end : end - at);
+        const std::size_t blank = line.find(' ');
+        if (blank != std::string::npos && std::atoi(line.c_str()) == Powder)
+            strength += static_cast<long>(powder_heal) * std::atol(line.c_str() + blank + 1);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return strength;
+}
+
+// Of the checkpoints that differ only in what merge_key leaves out, the
+// strongest hero goes on (a tie goes to the smaller file set, so that the
+// choice does not depend on the order the routes came in). Weak heroes are
+// not lost: the policy of low throws and no powder meets its deaths anyway.
 using Frontier = std::map<std::string, SaveFiles>;
+
+void keep_if(Frontier& next, const std::string& key, const SaveFiles& files) {
+    auto it = next.find(key);
+    if (it == next.end()) {
+        next.emplace(key, files);
+        return;
+    }
+    const long mine = strength_of(files), theirs = strength_of(it->second);
+    if (mine > theirs || (mine == theirs && files < it->second))
+        it->second = files;
+}
 
 void carry(Frontier& next, SaveFiles files) {
     files[setting_file] = "1";
     files[death_file] = "0";
     const std::string key = merge_key(files);
-    auto it = next.find(key);
-    if (it == next.end() || hp_of(files) > hp_of(it->second)) next[key] = files;
+    keep_if(next, key, files);
 }
+
+// A route that must not stop at its checkpoint: what it holds in memory and
+// no checkpoint keeps (the flag of the ending chosen in the shop) goes on
+// into the next chapters. It starts where its first chapter started and
+// replays the answers that led it this far. The first one found for each
+// checkpoint goes on.
+struct Continued {
+    RouteSpec start;
+    Node prefix;
+};
+using Continuations = std::map<std::string, Continued>;
 
 std::string ending_of(const RouteResult& r) {
     for (const StoryStep* step : all_steps())
@@ -128,29 +213,89 @@ std::string ending_of(const RouteResult& r) {
     return "";
 }
 
-// Every route from one start under one policy.
-void explore(int chapter, const RouteSpec& base, const Policy& policy, Figures& fig,
-             Frontier& next, std::vector<bool>& reached) {
-    std::vector<Node> stack{Node{}};
+// Every route from one start.
+// Where a route waits for an answer, and all it holds: two routes with the
+// same fingerprint play on alike, whatever they answer next, so only the
+// first one found is played further. The text since the route's last read
+// and the steps it has reached stand for where in the story it is.
+std::string fingerprint(const RouteResult& r, int policy) {
+    const GameState& g = r.state;
+    std::string f = std::to_string(policy) + '|' + read_kind_name(r.pending) + '|' + g.hero.name + '|';
+    for (long v : {long{g.hero.hero_class}, long{g.hero.hp}, long{g.hero.defence}, long{g.hero.reading_mode},
+                   long{g.hero.base_hp}, long{g.hero.base_stat}, long{g.hero.base_extra}, long{g.chapter},
+                   long{g.ending_flag}, long{g.last_answer}, long{g.last_menu}, long{r.dead_count}})
+        f += std::to_string(v) + ',';
+    for (const inventar& slot : g.backpack.slots) f += std::to_string(slot.id) + '.' + std::to_string(slot.slot) + ',';
+    for (const eqipment& slot : g.equipment.slots) f += std::to_string(slot.id) + '.' + std::to_string(slot.slot) + ',';
+    for (const dop_inventar& slot : g.extra.slots) f += std::to_string(slot.id) + '.' + std::to_string(slot.count) + ',';
+    f += '|';
+    for (bool step : r.reached) f += step ? '1' : '0';
+    f += '|';
+    // The text written since the read before this one.
+    std::size_t reads = 0;
+    for (auto e = r.events.rbegin(); e != r.events.rend(); ++e) {
+        if (e->kind == ConsoleEvent::Kind::Read && ++reads == 2) break;
+        if (e->kind == ConsoleEvent::Kind::Text) f += e->text;
+        if (e->kind == ConsoleEvent::Kind::Colour) f += '{' + std::to_string(e->attribute) + '}';
+    }
+    for (const auto& [name, content] : r.files_after) f += name + '=' + content + ';';
+    return f;
+}
+
+// What a worker hands on to the next chapter.
+struct Onward {
+    Frontier next;
+    Continuations continued;
+};
+
+// Every route from one start.
+void explore(int chapter, const RouteSpec& base, const Node& prefix, bool keep_checkpoints,
+             Figures& fig, Onward& onward) {
+    std::vector<Node> stack{prefix};
+    std::set<std::string> seen;
     while (!stack.empty()) {
         Node node = stack.back();
         stack.pop_back();
         RouteSpec spec = base;
-        spec.typed += join(node.answers);
+        spec.answers.assign(node.answers.begin(), node.answers.end());
         spec.story_draws = node.draws;
-        spec.zone_answer = policy.zone;
         spec.stone_answer = node.stone;
-        if (policy.dice >= 0) {
-            const int v = policy.dice;
-            spec.battle_dice = [v](Draw) { return v; };
+        spec.battle_policy = node.policy >= 0;
+        const char* policy_name = "no battle";
+        if (node.policy >= 0) {
+            const Policy& policy = policies[node.policy];
+            policy_name = policy.name;
+            spec.zone_answer = policy.zone;
+            spec.heal_answers = policy.heal;
+            if (policy.dice >= 0) {
+                const int v = policy.dice;
+                spec.battle_dice = [v](Draw) { return v; };
+            }
         }
         const RouteResult r = play_route(spec);
         ++fig.runs;
+        if (fig.reached.size() < r.reached.size()) fig.reached.resize(r.reached.size(), false);
         for (std::size_t i = 0; i < r.reached.size(); ++i)
-            if (r.reached[i]) reached[i] = true;
+            if (r.reached[i]) fig.reached[i] = true;
 
+        if (r.needs_policy) {
+            for (int p = static_cast<int>(std::size(policies)) - 1; p >= 0; --p) {
+                Node child = node;
+                child.policy = p;
+                stack.push_back(child);
+            }
+            continue;
+        }
+        if (r.needs_stone_move) {
+            for (int move = 4; move >= 1; --move) {
+                Node child = node;
+                child.stone = move;
+                stack.push_back(child);
+            }
+            continue;
+        }
         if (r.needs_story_draw) {
-            for (int v : {0, 1}) {
+            for (int v : {1, 0}) {
                 Node child = node;
                 child.draws.push_back(v);
                 stack.push_back(child);
@@ -158,16 +303,12 @@ void explore(int chapter, const RouteSpec& base, const Policy& policy, Figures& 
             continue;
         }
         if (r.end && r.end->kind == EndKind::InputClosed && !r.stopped_at_checkpoint) {
-            if (r.pending == ReadKind::StoneMove && node.stone == 0) {
-                for (int move = 1; move <= 4; ++move) {
-                    Node child = node;
-                    child.stone = move;
-                    stack.push_back(child);
-                }
-                continue;
-            }
             const std::vector<std::string> answers = answers_for(r.pending);
             if (!answers.empty() && node.answers.size() < 400) {
+                if (!seen.insert(fingerprint(r, node.policy)).second) {
+                    ++fig.merged;
+                    continue;
+                }
                 for (auto a = answers.rbegin(); a != answers.rend(); ++a) {
                     Node child = node;
                     child.answers.push_back(*a);
@@ -185,16 +326,59 @@ void explore(int chapter, const RouteSpec& base, const Policy& policy, Figures& 
         const std::vector<std::string> faults = route_faults(spec, r);
         if (!faults.empty()) {
             ++fig.faults;
-            if (fig.faults <= 20) {
-                std::printf("FAULT in chapter %d (%s), answers:", chapter, policy.name);
-                for (const std::string& a : node.answers) std::printf(" %s", a.c_str());
-                std::printf(" | draws:");
-                for (int d : node.draws) std::printf(" %d", d);
-                std::printf("\n");
-                for (const std::string& f : faults) std::printf("    %s\n", f.c_str());
+            if (fig.fault_reports.size() < 20) {
+                std::string report = "FAULT in chapter " + std::to_string(chapter) + " (" + policy_name +
+                                     "), " + std::to_string(node.answers.size()) + " answers:";
+                for (std::size_t i = node.answers.size() > 30 ? node.answers.size() - 30 : 0;
+                     i < node.answers.size(); ++i)
+                    report += " " + node.answers[i];
+                report += " | draws:";
+                for (int d : node.draws) report += " " + std::to_string(d);
+                report += "\n";
+                for (const std::string& f : faults) report += "    " + f + "\n";
+                const std::string text = r.plain();
+                report += "    ..." + text.substr(text.size() > 700 ? text.size() - 700 : 0) + "\n";
+                if (fig.fault_reports.empty()) report += "\x01" + r.transcript();
+                fig.fault_reports.push_back(report);
             }
         }
-        if (r.stopped_at_checkpoint) carry(next, r.files_after);
+        if (r.stopped_at_checkpoint) {
+            if (keep_checkpoints) carry(onward.next, r.files_after);
+            if (r.state.ending_flag)
+                onward.continued.try_emplace(merge_key(r.files_after), Continued{base, node});
+        }
+    }
+}
+
+// One start of a chapter: a loaded checkpoint, or a route that goes on.
+struct Start {
+    RouteSpec spec;
+    Node prefix;
+    bool keep_checkpoints = true;
+};
+
+// Plays every start on worker threads; adds the results up in the order of
+// the starts.
+void explore_all(int chapter, const std::vector<Start>& starts, Figures& fig, Onward& onward) {
+    std::vector<Figures> figs(starts.size());
+    std::vector<Onward> onwards(starts.size());
+    std::atomic<std::size_t> next_start{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next_start++) < starts.size();)
+            explore(chapter, starts[i].spec, starts[i].prefix, starts[i].keep_checkpoints, figs[i],
+                    onwards[i]);
+    };
+    unsigned jobs = std::thread::hardware_concurrency();
+    if (const char* env = std::getenv("TQ_EXPLORER_JOBS")) jobs = static_cast<unsigned>(std::atoi(env));
+    if (jobs == 0) jobs = 1;
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < jobs; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        fig.add(figs[i]);
+        for (const auto& [key, files] : onwards[i].next) carry(onward.next, files);
+        for (const auto& [key, route] : onwards[i].continued) onward.continued.try_emplace(key, route);
     }
 }
 
@@ -220,50 +404,65 @@ void add_loaded_classes(Frontier& frontier) {
 
 int main() {
     Figures fig;
-    std::vector<bool> reached(all_steps().size(), false);
+    fig.reached.assign(all_steps().size(), false);
 
-    Frontier frontier;  // the checkpoints to start the next chapter from
-    std::map<int, std::size_t> starts;
+    Onward onward;  // what the next chapter starts from
+    std::map<int, std::size_t> starts_by_chapter;
     {
         // Chapter 1: from an empty folder, every answer at the title too;
         // and from a loaded checkpoint 1 of a new game.
-        Frontier next;
-        for (const Policy& policy : policies) {
-            RouteSpec fresh;
-            fresh.stop_at_checkpoint = 2;
-            explore(1, fresh, policy, fig, next, reached);
-            RouteSpec loaded;
-            loaded.files = {{checkpoint_file, "1"}, {death_file, "0"}};
-            loaded.typed = "n\ny\n";
-            loaded.stop_at_checkpoint = 2;
-            explore(1, loaded, policy, fig, next, reached);
-        }
-        starts[1] = 2;
-        frontier = next;
+        std::vector<Start> starts(2);
+        starts[0].spec.stop_at_checkpoint = 2;
+        starts[1].spec.files = {{checkpoint_file, "1"}, {death_file, "0"}};
+        starts[1].spec.typed = "n\ny\n";
+        starts[1].spec.stop_at_checkpoint = 2;
+        explore_all(1, starts, fig, onward);
+        starts_by_chapter[1] = starts.size();
+        std::fprintf(stderr, "chapter 1: %ld runs, %zu checkpoints onward\n", fig.runs, onward.next.size());
     }
     for (int chapter = 2; chapter <= 15; ++chapter) {
-        add_loaded_classes(frontier);
-        starts[chapter] = frontier.size();
-        Frontier next;
-        for (const auto& [key, files] : frontier) {
-            for (const Policy& policy : policies) {
-                RouteSpec spec;
-                spec.files = files;
-                spec.typed = "n\ny\n";
-                spec.stop_at_checkpoint = chapter < 15 ? chapter + 1 : 0;
-                explore(chapter, spec, policy, fig, next, reached);
+        add_loaded_classes(onward.next);
+        const int stop = chapter < 15 ? chapter + 1 : 0;
+        std::vector<Start> starts;
+        for (const auto& [key, files] : onward.next) {
+            Start start;
+            start.spec.files = files;
+            start.spec.typed = "n\ny\n";
+            start.spec.stop_at_checkpoint = stop;
+            starts.push_back(start);
+        }
+        // Their checkpoints are among the loaded ones already.
+        for (const auto& [key, route] : onward.continued) {
+            Start start{route.start, route.prefix, false};
+            start.spec.stop_at_checkpoint = stop;
+            starts.push_back(start);
+        }
+        starts_by_chapter[chapter] = starts.size();
+        onward = Onward{};
+        explore_all(chapter, starts, fig, onward);
+        std::fprintf(stderr, "chapter %d: %zu starts, %ld runs so far, %zu checkpoints onward\n", chapter,
+                     starts.size(), fig.runs, onward.next.size());
+    }
+
+    for (const std::string& report : fig.fault_reports) {
+        const std::size_t cut = report.find('\x01');
+        std::fputs(report.substr(0, cut).c_str(), stdout);
+        if (cut == std::string::npos) continue;
+        if (const char* dump = std::getenv("TQ_EXPLORER_DUMP")) {
+            if (std::FILE* f = std::fopen(dump, "w")) {
+                std::fputs(report.c_str() + cut + 1, f);
+                std::fclose(f);
             }
         }
-        frontier = next;
     }
 
     std::vector<const StoryStep*> unreached;
     long unexplained = 0;
     for (const StoryStep* step : all_steps())
-        if (!reached[static_cast<std::size_t>(step->index)]) unreached.push_back(step);
+        if (!fig.reached[static_cast<std::size_t>(step->index)]) unreached.push_back(step);
 
-    std::printf("explorer: %ld routes, %ld runs, %zu steps, %zu unreached, %ld faults",
-                fig.routes, fig.runs, all_steps().size(), unreached.size(), fig.faults);
+    std::printf("explorer: %ld routes, %ld merged, %ld runs, %zu steps, %zu unreached, %ld faults",
+                fig.routes, fig.merged, fig.runs, all_steps().size(), unreached.size(), fig.faults);
     for (const auto& [end, n] : fig.ends) std::printf(", %s %ld", end.c_str(), n);
     for (const auto& [ending, n] : fig.endings)
         std::printf(", ending \"%s\" %ld", ending.c_str(), n);
@@ -271,7 +470,7 @@ int main() {
 
     std::printf("| chapter | starts | routes |\n|---|---|---|\n");
     for (const auto& [chapter, n] : fig.routes_by_chapter)
-        std::printf("| %d | %zu | %ld |\n", chapter, starts[chapter], n);
+        std::printf("| %d | %zu | %ld |\n", chapter, starts_by_chapter[chapter], n);
     std::printf("\n| ends | routes |\n|---|---|\n");
     for (const auto& [end, n] : fig.ends) std::printf("| %s | %ld |\n", end.c_str(), n);
     std::printf("\n| unreached step | chapter | why |\n|---|---|---|\n");

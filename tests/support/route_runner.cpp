@@ -1,6 +1,10 @@
 #include "support/route_runner.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <string_view>
 #include <exception>
 #include <utility>
 
@@ -14,6 +18,9 @@ namespace {
 // Thrown from inside the game to stop a route; never seen by the player.
 struct CheckpointReached {};
 struct StoryDrawNeeded {};
+struct PolicyNeeded {};
+struct StoneMoveNeeded {};
+struct HealPolicyNeeded {};
 struct TooLong {};
 
 // The memory store of a route: stops the run at the checkpoint it waits for.
@@ -60,9 +67,13 @@ std::string RouteResult::transcript() const {
 RouteResult play_route(const RouteSpec& spec) {
     ScriptedPlatform console;
     console.seconds = spec.clock_second;
+    console.keep_sleeps = false;
+    console.events.reserve(1024);
     console.type(spec.typed);
     ScriptedDice dice(console);
     std::deque<int> story = spec.story_draws;
+    std::int64_t cached_second = -1;
+    int cached_value = 0;
     dice.source = [&](Draw draw) -> int {
         if (draw == Draw::Story) {
             if (story.empty()) throw StoryDrawNeeded{};
@@ -70,8 +81,18 @@ RouteResult play_route(const RouteSpec& spec) {
             story.pop_front();
             return v;
         }
+        if (draw == Draw::Battle && !spec.battle_policy) throw PolicyNeeded{};
         if (spec.battle_dice) return spec.battle_dice(draw);
-        return first_value_of_second(console.clock_seconds());
+        // The game's dice draw the first value of the clock's second.
+        const std::int64_t second = console.clock_seconds();
+        if (second != cached_second) {
+            // The C library's generator is one for the whole process.
+            static std::mutex generator;
+            const std::lock_guard<std::mutex> lock(generator);
+            cached_second = second;
+            cached_value = first_value_of_second(second);
+        }
+        return cached_value;
     };
     RouteStore store(spec.files, spec.stop_at_checkpoint);
     Session session(console, dice, store);
@@ -79,10 +100,29 @@ RouteResult play_route(const RouteSpec& spec) {
 
     RouteResult result;
     result.files_before = spec.files;
+    std::deque<std::string> answers = spec.answers;
+    std::size_t heal_offers = 0;
     console.on_input_end = [&](ScriptedPlatform& p) {
+        if (!p.read_pending) return false;
         int answer = 0;
-        if (p.read_pending && p.last_read == ReadKind::Zone) answer = spec.zone_answer;
-        if (p.read_pending && p.last_read == ReadKind::StoneMove) answer = spec.stone_answer;
+        if (p.last_read == ReadKind::Zone) {
+            if (!spec.battle_policy) throw PolicyNeeded{};
+            answer = spec.zone_answer;
+        } else if (p.last_read == ReadKind::HealChar) {
+            if (!spec.battle_policy) throw PolicyNeeded{};
+            if (spec.heal_answers.empty()) throw HealPolicyNeeded{};
+            if (++result.typed_on_demand > on_demand_limit) throw TooLong{};
+            p.type(std::string(1, spec.heal_answers[heal_offers++ % spec.heal_answers.size()]) + "\n");
+            return true;
+        } else if (p.last_read == ReadKind::StoneMove) {
+            if (spec.stone_answer == 0) throw StoneMoveNeeded{};
+            answer = spec.stone_answer;
+        } else {
+            if (answers.empty()) return false;
+            p.type(answers.front() + "\n");
+            answers.pop_front();
+            return true;
+        }
         if (answer == 0) return false;
         if (++result.typed_on_demand > on_demand_limit) throw TooLong{};
         p.type(std::to_string(answer) + "\n");
@@ -98,6 +138,12 @@ RouteResult play_route(const RouteSpec& spec) {
         result.stopped_at_checkpoint = true;
     } catch (const StoryDrawNeeded&) {
         result.needs_story_draw = true;
+    } catch (const PolicyNeeded&) {
+        result.needs_policy = true;
+    } catch (const StoneMoveNeeded&) {
+        result.needs_stone_move = true;
+    } catch (const HealPolicyNeeded&) {
+        result.needs_heal_policy = true;
     } catch (const TooLong&) {
         result.end = GameEnd{EndKind::InputClosed, "too many answers typed on demand"};
     }
@@ -142,12 +188,18 @@ void same(std::vector<std::string>& faults, const char* what, long long saved, l
 std::vector<std::string> route_faults(const RouteSpec& spec, const RouteResult& r) {
     std::vector<std::string> faults;
     for (const std::string& slip : r.slips) faults.push_back("the story put " + slip);
-    if (r.plain().find(wrong_input_message) != std::string::npos)
+    const std::string text = r.plain();
+    const std::string_view wrong(wrong_input_message);
+    if (std::search(text.begin(), text.end(),
+                    std::boyer_moore_horspool_searcher(wrong.begin(), wrong.end())) != text.end())
         faults.push_back("a valid answer was refused");
     if (!r.finished()) {
         faults.push_back(std::string("the route did not finish: ") +
-                         (r.needs_story_draw ? "it needs a story draw"
-                                             : std::string("it waits for ") + read_kind_name(r.pending)));
+                         (r.needs_story_draw   ? "it needs a story draw"
+                          : r.needs_policy     ? "it needs a battle policy"
+                          : r.needs_stone_move ? "it needs a stone move"
+                          : r.needs_heal_policy ? "it needs a heal policy"
+                                               : std::string("it waits for ") + read_kind_name(r.pending)));
         return faults;
     }
 
@@ -173,8 +225,17 @@ std::vector<std::string> route_faults(const RouteSpec& spec, const RouteResult& 
         const SaveFiles& set = writes[i];
         const bool last = i + 1 == writes.size();
         const bool checkpoint = set.count(checkpoint_file) && set.size() == 5;
-        if (checkpoint && !(last && r.stopped_at_checkpoint) && spec.stop_at_checkpoint != 0)
-            faults.push_back("a checkpoint was written before the one the route stops at");
+        // Each checkpoint names the chapter after the one saved before it.
+        if (checkpoint) {
+            // With no checkpoint at all the game plays from chapter 1.
+            const int before = std::atoi(file_or(files, checkpoint_file, "1").c_str());
+            const int after = std::atoi(set.at(checkpoint_file).c_str());
+            if (after != before + 1)
+                faults.push_back("checkpoint " + std::to_string(after) + " written after checkpoint " +
+                                 std::to_string(before));
+            if (spec.stop_at_checkpoint != 0 && after >= spec.stop_at_checkpoint && !last)
+                faults.push_back("the route went on after checkpoint " + std::to_string(after));
+        }
         if (is_single(set, death_file)) {
             const long long before = std::atoll(file_or(files, death_file, "0").c_str());
             const long long after = std::atoll(set.begin()->second.c_str());

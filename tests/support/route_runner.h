@@ -20,18 +20,30 @@
 struct RouteSpec {
     // The save files before the game starts.
     SaveFiles files;
-    // Everything the player types, the title's answers included.
+    // Typed before the game starts (the title's answers, as a rule).
     std::string typed;
-    // Typed on demand whenever the typed input runs out at a battle's zone
-    // question (0: never) or at the fall on the stones (0: never).
+    // Then one answer per read, each typed as a line when that read finds
+    // nothing more typed; battle zones and stone moves are not among them.
+    std::deque<std::string> answers;
+    // Typed whenever the input runs out at a battle's zone question, and at
+    // the fall on the stones (0: nothing, the route needs a choice).
     int zone_answer = 0;
     int stone_answer = 0;
+    // The answers at the powder's offers, over and over: "y" takes a dose at
+    // every offer, "n" none, "yn" one dose an offer. Without a battle
+    // policy the first offer needs one (RouteResult::needs_policy); with one
+    // but no answers here, a heal policy (RouteResult::needs_heal_policy).
+    std::string heal_answers;
     // Values of the story's own coin tosses, in order. When they run out,
     // the route needs a further choice (RouteResult::needs_story_draw).
     std::deque<int> story_draws;
     // Raw values for the throws of battles and loading tips; without it,
     // the game's own dice on the scripted clock.
     std::function<int(Draw)> battle_dice;
+    // Without a battle policy, the first battle throw or zone question stops
+    // the route: it needs a policy (RouteResult::needs_policy). With one,
+    // zones and throws are as above.
+    bool battle_policy = true;
     std::int64_t clock_second = 1000;
     // The run stops as soon as the checkpoint of this chapter is written
     // (0: it plays on to the end of the game).
@@ -45,6 +57,9 @@ struct RouteResult {
     std::optional<GameEnd> end;
     bool stopped_at_checkpoint = false;
     bool needs_story_draw = false;
+    bool needs_policy = false;
+    bool needs_stone_move = false;
+    bool needs_heal_policy = false;
     // When the input ran out: the kind of the read that was waiting.
     ReadKind pending = ReadKind::None;
     // How many answers were typed on demand (zones and stone moves).
@@ -65,8 +80,7 @@ struct RouteResult {
     std::string transcript() const;
     // The game ended for good (not a route that needs more input or a draw).
     bool finished() const {
-        return stopped_at_checkpoint ||
-               (end && end->kind != EndKind::InputClosed && !needs_story_draw);
+        return stopped_at_checkpoint || (end && end->kind != EndKind::InputClosed);
     }
 };
 

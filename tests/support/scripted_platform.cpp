@@ -5,12 +5,20 @@ void ScriptedPlatform::record(ConsoleEvent::Kind kind) {
     events.push_back(e);
 }
 
+// Most writes are one character that goes on the text already there; the
+// rarer start of a new text event is kept out of line, so that the common
+// path stays small (the route explorer writes billions of characters, under
+// the address sanitizer too).
+[[gnu::noinline]] void ScriptedPlatform::start_text(std::string_view bytes) {
+    events.push_back(ConsoleEvent{ConsoleEvent::Kind::Text, std::string(bytes)});
+}
+
 void ScriptedPlatform::write(std::string_view bytes) {
     if (bytes.empty()) return;
     if (!events.empty() && events.back().kind == ConsoleEvent::Kind::Text)
-        events.back().text.append(bytes);
+        events.back().text.append(bytes.data(), bytes.size());
     else
-        events.push_back(ConsoleEvent{ConsoleEvent::Kind::Text, std::string(bytes)});
+        start_text(bytes);
 }
 
 void ScriptedPlatform::set_attribute(int attribute) {
@@ -62,7 +70,7 @@ void ScriptedPlatform::reading(ReadKind kind) {
 }
 
 void ScriptedPlatform::sleep_us(std::int64_t us) {
-    sleeps.push_back(us);
+    if (keep_sleeps) sleeps.push_back(us);
     now_us += us;
 }
 

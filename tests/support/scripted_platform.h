@@ -83,6 +83,7 @@ public:
     // The window is closed at this key wait (1 = the first); 0 never.
     int close_at_key = 0;
     std::vector<std::int64_t> sleeps;  // microseconds, in order
+    bool keep_sleeps = true;           // off: only now_us moves on
     std::int64_t now_us = 0;
 
     std::int64_t total_sleep_us() const;
@@ -90,6 +91,7 @@ public:
 private:
     void record(ConsoleEvent::Kind kind);
     bool more_input();
+    void start_text(std::string_view bytes);
 };
 
 // Dice for tests: the values given, in order, one per throw; once they are
