@@ -68,7 +68,7 @@ void death_warning(Session& s) {
 // 1 reads fast; 0 and every other answer read smoothly.
 void reading_mode(Session& s) {
     print(s, "Будете ускоренно(1) читать или в плавно(0)?");
-    const std::optional<int> answer = read_number_or_drop_line(s.con, ReadKind::Number);
+    const std::optional<int> answer = read_number_or_drop_line(s.con, ReadKind::ReadingMode);
     s.state.hero.reading_mode = answer == 1;
     save_text(s.store, s.state.hero.reading_mode ? 1 : 0);
 }
@@ -207,7 +207,7 @@ void the_powder(Session& s) {
     paras(s,
           {"-Вот и славно! - обрадовался стражник и повёл Героя в самую глубь города, петляя по "
            "вонючим переулкам.",
-           "-Тебя там ждёт приятный сюрприз, - подмигнул он, сворачивая в тёмную подворотню."});
+           "Сворачивая в тёмную подворотню, он подмигнул: «Тебя там ждёт приятный сюрприз»."});
     colour(s, LightRed);
     paras(s,
           {"В подворотне уже ждали 9-12 стражников во всей амуниции.Схватили виновного,по их "
