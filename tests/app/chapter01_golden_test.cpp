@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "save/save_files.h"
 #include "support/golden.h"
@@ -14,6 +15,7 @@ namespace {
 using namespace golden;
 
 const std::string tabs3 = "\t\t\t";
+const std::string tabs7 = "\t\t\t\t\t\t\t";
 
 // A loaded checkpoint 1 of a new game, fast reading.
 RouteSpec chapter1(std::deque<std::string> answers) {
@@ -29,7 +31,33 @@ RouteSpec chapter1(std::deque<std::string> answers) {
     return spec;
 }
 
+// The events after the loading screen (its second screen clear).
+std::vector<ConsoleEvent> after_loading(const std::vector<ConsoleEvent>& events) {
+    int clears = 0;
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (events[i].kind == ConsoleEvent::Kind::Clear && ++clears == 2)
+            return std::vector<ConsoleEvent>(events.begin() + static_cast<std::ptrdiff_t>(i) + 1, events.end());
+    return {};
+}
+
+// The phrase closes a narration paragraph: it ends its text and the key
+// wait follows at once.
+bool closes_a_paragraph(const std::vector<ConsoleEvent>& events, const std::string& phrase) {
+    for (std::size_t i = 0; i + 1 < events.size(); ++i) {
+        const ConsoleEvent& e = events[i];
+        if (e.kind != ConsoleEvent::Kind::Text) continue;
+        const std::size_t at = e.text.find(phrase);
+        if (at == std::string::npos) continue;
+        return at + phrase.size() == e.text.size() && events[i + 1].kind == ConsoleEvent::Kind::Key &&
+               e.text.find('\n', at) == std::string::npos;
+    }
+    return false;
+}
+
 Route stage_title() { return {text(tabs3 + " <Первый этап:Начало пути...>\n"), colour(15)}; }
+
+// The screen clear and the empty line before the yellow title.
+Route opening() { return Route{clear(), newline(), colour(14)} + stage_title(); }
 
 Route creation(bool with_class_prompt) {
     Route r{text("Введите имя своего героя:"), read(ReadKind::Word)};
@@ -44,39 +72,78 @@ Route sheet(const Route& stats, const Route& equipment, const Route& extra) {
            Route{colour(3), line("Доп.Инвентарь:"), colour(15)} + extra + newline();
 }
 
+Route no_equipment() {
+    return {line("В ячейке №1 Пусто"), line("В ячейке №2 Пусто"), line("В ячейке №3 Пусто"), line("В ячейке №4 Пусто")};
+}
+
+Route equipment_with(const std::string& first) {
+    return {line("В ячейке №1" + first), line("В ячейке №2 Пусто"), line("В ячейке №3 Пусто"), line("В ячейке №4 Пусто")};
+}
+
+Route no_extra() {
+    return {line("В ячейке №1 Пусто|Кол:0"), line("В ячейке №2 Пусто|Кол:0"), line("В ячейке №3 Пусто|Кол:0")};
+}
+
 Route warning_and_mode() {
     return {colour(12),
             line("ПОСЛЕ СМЕРТИ ИГРА АВТОМАТИЧЕСКИ ЗАКРЫВАЕТСЯ И ВАМ НУЖНО ЗАЙТИ ЗАНОВО И ЗАГРУЗИТСЯ С СОХРАНЕНИЯ..."),
             colour(15), text("Будете ускоренно(1) читать или в плавно(0)?"), read(ReadKind::ReadingMode)};
 }
 
-// The charter: three paragraphs, the last one ending on its fixed words.
-Route charter() {
-    return Route{paras(2), until("Но это раньше,сейчас есть и другие способы..."), key(), newline(), newline()};
-}
-
-// From the hunter's shop to the guard's offer, for a hero with no powder
-// talk of his own (steps 12 to 19 for the tramp, the fishman, the creator).
-Route shop_to_offer(const std::string& name) {
-    return Route{punk(), paras(1), newline(), paras(1), key(), paras(1), newline(),
-                 text("-Да,нет.Меня ограбили,ничего серьезного.Ты мне поможешь?-с надеждой спросил "), key(),
-                 newline(), line(name + "."), key(), paras(2), key(), paras(5)} +
-           // The powder explained: three paragraphs, the middle one fixed.
-           Route{paras(1), text("-Для кого-то наркотик,для кого-то яд,для кого-то средство последнего шанса(+HP)."),
-                 key(), newline(), paras(1), key(), punk(), paras(2), punk(), paras(2), key(), paras(2), newline(),
-                 colour(3), text("-Догадался,ну не об этом сейчас.Хочешь помогу?..(y/n):"), key(), newline(), punk(),
-                 colour(15), text(" "), read(ReadKind::YesNo)};
-}
+// The charter: three paragraphs (the last one closing on its fixed words,
+// checked apart) and an empty line.
+const std::string charter_close = "Но это раньше,сейчас есть и другие способы...";
+Route charter() { return Route{paras(3), newline()}; }
 
 // The hopeless fight with the hobgoblins of a hero who is not the rogue, at
 // 19 a turn: 50, 31, 12, then below 0. Then an empty line, the dashes, one
 // paragraph.
 Route robbed() {
     const Route ask{colour(12), text("Куда бить(1-в голову/2-в тело):"), colour(15), read(ReadKind::Zone)};
-    const std::string tabs7 = "\t\t\t\t\t\t\t";
     return Route{punk()} + ask + line(tabs7 + "HP героя:31") + ask + line(tabs7 + "HP героя:12") + ask +
            Route{text(tabs7 + "\n"), colour(0, 12), text("Герой теряет сознание."), colour(15), newline(), punk(),
                  paras(1)};
+}
+
+// The rogue's creditors: his name twice, once right after the comma.
+Route creditors(const std::string& name) {
+    return Route{line("-А вот и ты," + name), paras(1),
+                 line("И " + name + " помчал со всех ног проверять свой схрон под правой стороной моста")};
+}
+
+// Steps 12 and 13: the dashes and the talk in the hunter's shop.
+Route shop(const std::string& name) {
+    return Route{punk(), paras(1), newline(), paras(1), key(), paras(1), newline(),
+                 text("-Да,нет.Меня ограбили,ничего серьезного.Ты мне поможешь?-с надеждой спросил "), key(),
+                 newline(), line(name + "."), key(), paras(2), key(), paras(5)};
+}
+
+// Steps 15 to 19: the powder explained (three paragraphs, the middle one
+// fixed), the way out of the city and the guard's offer.
+Route powder_to_offer() {
+    return Route{paras(1), text("-Для кого-то наркотик,для кого-то яд,для кого-то средство последнего шанса(+HP)."),
+                 key(), newline(), paras(1), key(), punk(), paras(2), punk(), paras(2), key(), paras(2), newline(),
+                 colour(3), text("-Догадался,ну не об этом сейчас.Хочешь помогу?..(y/n):"), key(), newline(), punk(),
+                 colour(15), text(" "), read(ReadKind::YesNo)};
+}
+
+// From the hunter's shop to the guard's offer, for a hero with no powder
+// talk of his own (steps 12 to 19 for the tramp, the fishman, the creator).
+Route shop_to_offer(const std::string& name) { return shop(name) + powder_to_offer(); }
+
+Route declined() {
+    return para(
+        "-Ах,ну и ладно.Всё не мешай мне работать,увидимся!- он ‘дружески’ оттолкнул Вас от себя. Герой в "
+        "недоумении продолжил свой путь...");
+}
+
+Route executed() {
+    return Route{paras(2), colour(12)} +
+           para("В подворотне уже ждали 9-12 стражников во всей амуниции.Схватили виновного,по их мнению,и "
+                "предъявили:") +
+           para("-Вы обвиняетесь в подделке грамот Сынов Марса.За это преступление тебя ждет казнь! ") +
+           Route{colour(15), colour(0, 12), line("В тот же день Героя казнили,всему городу на показ..."), colour(15),
+                 text("\t\t\t\t"), colour(0, 12), line("Попробуй снова."), colour(15)};
 }
 
 TEST(Chapter1Golden, FishmanDeclinesTheGuard) {
@@ -88,32 +155,161 @@ TEST(Chapter1Golden, FishmanDeclinesTheGuard) {
                newline()},
               {line("В ячейке №1 Меч"), line("В ячейке №2 Пусто"), line("В ячейке №3 Пусто"), line("В ячейке №4 Пусто")},
               {line("В ячейке №1 Пусто|Кол:0"), line("В ячейке №2 Пусто|Кол:0"), line("В ячейке №3 Пусто|Кол:0")}) +
-        warning_and_mode() + charter() + robbed() + shop_to_offer("Ратибор") +
-        para("-Ах,ну и ладно.Всё не мешай мне работать,увидимся!- он ‘дружески’ оттолкнул Вас от себя. Герой в "
-             "недоумении продолжил свой путь...") +
-        checkpoint();
+        warning_and_mode() + charter() + robbed() + shop_to_offer("Ратибор") + declined() + checkpoint();
     EXPECT_EQ(mismatch_from(r.events, tabs3 + " <Первый этап", route), "");
+    EXPECT_EQ(mismatch(after_loading(r.events), Route{clear(), newline(), colour(14)}, false), "");
+    EXPECT_TRUE(closes_a_paragraph(r.events, charter_close));
     EXPECT_EQ(r.files_after.at(checkpoint_file), "2 3 250");
+    EXPECT_EQ(r.files_after.at(name_file), "Ратибор");
+    EXPECT_EQ(r.files_after.at(equipment_file), "1\n0\n0\n0\n");
+    EXPECT_EQ(r.files_after.at(extra_file), "0 0\n0 0\n0 0\n");
+    EXPECT_EQ(r.files_after.at(setting_file), "1");
+    EXPECT_TRUE(route_faults(chapter1({"Ратибор", "3", "1", "n"}), r).empty());
 }
 
 TEST(Chapter1Golden, AcceptingTheGuardsHelpIsAnExecution) {
     const RouteResult r = play_route(chapter1({"Ратибор", "3", "1", "y"}));
     ASSERT_TRUE(r.end.has_value());
     EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
-    const Route route =
-        Route{paras(2), colour(12)} +
-        para("В подворотне уже ждали 9-12 стражников во всей амуниции.Схватили виновного,по их мнению,и "
-             "предъявили:") +
-        para("-Вы обвиняетесь в подделке грамот Сынов Марса.За это преступление тебя ждет казнь! ") +
-        Route{colour(15), colour(0, 12), line("В тот же день Героя казнили,всему городу на показ..."), colour(15),
-              text("\t\t\t\t"), colour(0, 12), line("Попробуй снова."), colour(15)};
     const std::string offer = "-Догадался,ну не об этом сейчас.Хочешь помогу?..(y/n):";
     EXPECT_EQ(mismatch_from(r.events, offer,
                             Route{text(offer), key(), newline(), punk(), colour(15), text(" "), read(ReadKind::YesNo)} +
-                                route),
+                                executed()),
               "");
     EXPECT_EQ(r.files_after.at(death_file), "1");
     EXPECT_EQ(r.files_after.at(checkpoint_file), "1");
+}
+
+// The rogue: no hopeless fight, his creditors instead, the empty stash, and
+// two units of powder from the hunter with their two paragraphs and dashes.
+TEST(Chapter1Golden, RogueOwesTheWrongPeople) {
+    const RouteSpec spec = chapter1({"Ратибор", "1", "1", "n"});
+    const RouteResult r = play_route(spec);
+    ASSERT_TRUE(r.stopped_at_checkpoint);
+    const Route route =
+        opening() + creation(true) +
+        Route{line("~Ратибор~ По образу жизни - разбойник."),
+              line("Хитёр,жаден,скользкий словно уж.Красиво говорит и любит сочную драку."),
+              line("Характер жестокий..."), line("Не женат..."), punk()} +
+        sheet({line("HP:220"), line("Защита у Вас:10"),
+               line("Вы всё детство учились у лучших воров провинции Мазурик и стали авторитетным разбойником по "
+                    "кличке Ратибор."),
+               until("\n")},
+              equipment_with(" Кинжал"), no_extra()) +
+        warning_and_mode() + charter() +
+        // The way home (City2_o), the creditors, the empty stash.
+        Route{paras(1)} + creditors("Ратибор") + Route{paras(2)} + shop("Ратибор") +
+        // The powder from the hunter.
+        Route{paras(2), punk()} + powder_to_offer() + declined() + checkpoint();
+    EXPECT_EQ(mismatch(after_loading(r.events), route), "");
+    EXPECT_TRUE(closes_a_paragraph(r.events, charter_close));
+    EXPECT_EQ(r.files_after.at(checkpoint_file), "2 1 220");
+    EXPECT_EQ(r.files_after.at(name_file), "Ратибор");
+    EXPECT_EQ(r.files_after.at(backpack_file), "0\n0\n0\n0\n0\n0\n");
+    EXPECT_EQ(r.files_after.at(equipment_file), "2\n0\n0\n0\n");
+    EXPECT_EQ(r.files_after.at(extra_file), "1 2\n0 0\n0 0\n");
+    EXPECT_TRUE(route_faults(spec, r).empty());
+}
+
+// The swordsman comes to after the hopeless fight, picks up the powder and
+// decides about the empty flask; the powder is his either way.
+struct FlaskCase {
+    const char* answer;
+    Route after_question;
+    const char* backpack;
+};
+
+TEST(Chapter1Golden, SwordsmanAndTheEmptyFlask) {
+    const std::vector<FlaskCase> cases = {
+        {"y", {}, "20\n0\n0\n0\n0\n0\n"},
+        {"n", {line("Вы выбросили тот мусор который подняли.")}, "0\n0\n0\n0\n0\n0\n"},
+    };
+    for (const FlaskCase& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const RouteSpec spec = chapter1({"Bob", "2", "1", c.answer, "n"});
+        const RouteResult r = play_route(spec);
+        ASSERT_TRUE(r.stopped_at_checkpoint);
+        const Route route =
+            opening() + creation(true) +
+            Route{line("~Bob~ По образу жизни - мечник."), line("Молодой воин,отличник боевой подготовки!"),
+                  line("Вспыльчив,не любит гоблинов."), line("Характер скрытный."), line("Не женат..."), punk()} +
+            sheet({line("HP:240"), line("Защита у Вас:30"),
+                   // Four lines of biography, the first broken after "на ".
+                   until(" на \n"), until("\n"), until("\n"), line("А в 18 лет получил грамоту Сынов Марса")},
+                  equipment_with(" Меч"), no_extra()) +
+            warning_and_mode() + charter() +
+            // The way home (Traktir1_o), the beating, coming to.
+            Route{paras(1)} + robbed() +
+            Route{paras(3), colour(3), text("Положить в инвентарь?(y/n):"), colour(15), text(" "),
+                  read(ReadKind::YesNo)} +
+            c.after_question + para("После недолгих роздумий Герой отправился к знакомому следотыпу...") +
+            shop("Bob") +
+            // He shows the hunter what he found.
+            Route{paras(1)} + powder_to_offer() + declined() + checkpoint();
+        EXPECT_EQ(mismatch(after_loading(r.events), route), "");
+        EXPECT_EQ(r.files_after.at(checkpoint_file), "2 2 240");
+        EXPECT_EQ(r.files_after.at(backpack_file), c.backpack);
+        EXPECT_EQ(r.files_after.at(equipment_file), "1\n0\n0\n0\n");
+        EXPECT_EQ(r.files_after.at(extra_file), "1 2\n0 0\n0 0\n");
+        EXPECT_TRUE(route_faults(spec, r).empty());
+    }
+}
+
+// The hidden name makes the creator without a class question; his line is
+// red narration. He then goes the way of the classes without a story of
+// their own, and the guard's offer kills him: the counter grows from what
+// the file held.
+TEST(Chapter1Golden, CreatorByTheHiddenName) {
+    for (const std::string name : {"Vuviviz", "Oru"}) {
+        SCOPED_TRACE(name);
+        RouteSpec spec = chapter1({name, "0", "y"});
+        spec.files[death_file] = "5";
+        const RouteResult r = play_route(spec);
+        ASSERT_TRUE(r.end.has_value());
+        EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
+        const Route route =
+            opening() + creation(false) + Route{colour(4)} +
+            para("Вы истинный Бог и создатель этого мира,Ваша сила безгранична") + Route{colour(15)} +
+            sheet({line("HP:99999"), line("Защита у Вас:99999"), line("Вы Создатель,ничто не истинно перед Вашим могуществом.")},
+                  no_equipment(), no_extra()) +
+            warning_and_mode() + charter() + robbed() + shop_to_offer(name) + executed();
+        EXPECT_EQ(mismatch(after_loading(r.events), route), "");
+        EXPECT_EQ(r.files_after.at(death_file), "6");
+        EXPECT_EQ(r.dead_count, 6);
+        EXPECT_EQ(r.files_after.at(checkpoint_file), "1");
+        // Smooth reading was chosen: written before the story went on.
+        EXPECT_EQ(r.files_after.at(setting_file), "0");
+        EXPECT_TRUE(route_faults(spec, r).empty());
+    }
+}
+
+// The hopeless fight at every throw 0: random(10, 20) = 10 a turn, and the
+// pool of 50 ends on exactly 0 after five turns, with no line about
+// losing consciousness.
+Route robbed_to_nothing() {
+    const Route ask{colour(12), text("Куда бить(1-в голову/2-в тело):"), colour(15), read(ReadKind::Zone)};
+    Route r{punk()};
+    for (int pool = 40; pool >= 0; pool -= 10) r = r + ask + line(tabs7 + "HP героя:" + std::to_string(pool));
+    return r + Route{newline(), punk(), paras(1)};
+}
+
+// Class answer 0: the tramp, with nothing to his name.
+TEST(Chapter1Golden, TrampDeclinesTheGuard) {
+    RouteSpec spec = chapter1({"Ратибор", "0", "1", "n"});
+    spec.battle_dice = [](Draw) { return 0; };
+    const RouteResult r = play_route(spec);
+    ASSERT_TRUE(r.stopped_at_checkpoint);
+    const Route route =
+        opening() + creation(true) + line("Вы тупой нищебродный бомж!У вас нихуя нет!") +
+        // One line of abuse and an empty line of its own.
+        sheet({line("HP:10"), line("Защита у Вас:-10"), until("\n"), newline()}, no_equipment(), no_extra()) +
+        warning_and_mode() + charter() + robbed_to_nothing() + shop_to_offer("Ратибор") + declined() + checkpoint();
+    EXPECT_EQ(mismatch(after_loading(r.events), route), "");
+    EXPECT_EQ(r.files_after.at(checkpoint_file), "2 0 10");
+    EXPECT_EQ(r.files_after.at(equipment_file), "0\n0\n0\n0\n");
+    EXPECT_EQ(r.files_after.at(extra_file), "0 0\n0 0\n0 0\n");
+    EXPECT_EQ(r.files_after.at(backpack_file), "0\n0\n0\n0\n0\n0\n");
+    EXPECT_TRUE(route_faults(spec, r).empty());
 }
 
 }  // namespace

@@ -1,0 +1,491 @@
+// Golden routes of chapter 2: every event from the stage title to the
+// checkpoint of chapter 3 (or the death), written out from the chapter's
+// script, for each of its roads: the goblins on the road, the sentries by
+// class, the rusty door, the store room, both doors and the hole.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "save/save_files.h"
+#include "support/golden.h"
+#include "support/route_runner.h"
+
+namespace {
+
+using namespace golden;
+
+const std::string tabs3 = "\t\t\t";
+const std::string tabs7 = "\t\t\t\t\t\t\t";
+const std::string tabs9 = "\t\t\t\t\t\t\t\t\t";
+
+// Every throw is 5: the critical roll random(1, 15) is 6 (90 off the enemy),
+// random_miss is 1, so the finishing blow comes in the first turn. A
+// hobgoblin (90) is finished at once and takes random(1, 10) + random(1, 5)
+// = 6 + 2 = 8 from the hero; a dinokhrest (110, left at 20) is finished too
+// and takes random(7, 11) = 8. The hopeless fight at the door takes
+// random(10, 30) = 15 a turn from its pool of 50, and the loading tip is 6.
+constexpr int every_throw = 5;
+
+std::string backpack_of(std::vector<int> ids) {
+    std::string r;
+    for (std::size_t i = 0; i < 6; ++i) r += std::to_string(i < ids.size() ? ids[i] : 0) + "\n";
+    return r;
+}
+
+std::string powder_file(int units) {
+    return (units > 0 ? "1 " + std::to_string(units) : std::string("0 0")) + "\n0 0\n0 0\n";
+}
+
+// A checkpoint 2: the hero of the class with his HP, fast reading.
+RouteSpec chapter2(int hero_class, int hp, const std::string& name, std::vector<int> backpack, int powder,
+                   std::deque<std::string> answers) {
+    RouteSpec spec;
+    const int weapon = hero_class == 1 ? 2 : (hero_class == 2 || hero_class == 3) ? 1 : 0;
+    spec.files = {{checkpoint_file, "2 " + std::to_string(hero_class) + " " + std::to_string(hp)},
+                  {name_file, name},
+                  {backpack_file, backpack_of(std::move(backpack))},
+                  {equipment_file, std::to_string(weapon) + "\n0\n0\n0\n"},
+                  {extra_file, powder_file(powder)},
+                  {death_file, "0"},
+                  {setting_file, "1"}};
+    spec.typed = "n\ny\n";
+    spec.answers = std::move(answers);
+    spec.stop_at_checkpoint = 3;
+    spec.zone_answer = 1;
+    spec.heal_answers = "n";
+    spec.battle_dice = [](Draw) { return every_throw; };
+    return spec;
+}
+
+// The events after the loading screen (its second screen clear).
+std::vector<ConsoleEvent> after_loading(const std::vector<ConsoleEvent>& events) {
+    int clears = 0;
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (events[i].kind == ConsoleEvent::Kind::Clear && ++clears == 2)
+            return std::vector<ConsoleEvent>(events.begin() + static_cast<std::ptrdiff_t>(i) + 1, events.end());
+    return {};
+}
+
+// The phrase stands within a single narration paragraph (no line end
+// between it and the paragraph's key wait).
+bool within_a_paragraph(const std::vector<ConsoleEvent>& events, const std::string& phrase) {
+    for (std::size_t i = 0; i + 1 < events.size(); ++i) {
+        const ConsoleEvent& e = events[i];
+        if (e.kind != ConsoleEvent::Kind::Text) continue;
+        const std::size_t at = e.text.find(phrase);
+        if (at == std::string::npos) continue;
+        return events[i + 1].kind == ConsoleEvent::Kind::Key && e.text.find('\n', at) == std::string::npos;
+    }
+    return false;
+}
+
+// --- questions -----------------------------------------------------------
+
+Route ask_yn(const std::string& question) {
+    return {colour(3), text(question), colour(15), text(" "), read(ReadKind::YesNo)};
+}
+Route ask_menu(const std::string& question) {
+    return {colour(3), text(question), colour(15), text(" "), read(ReadKind::Menu)};
+}
+
+// --- battles at every throw 5 --------------------------------------------
+
+Route banner(const std::string& b) { return {colour(3), line("\t\t\t\t" + b), colour(15)}; }
+Route zone() {
+    return {colour(12), text("Куда бить(1-по голове/2-по телу/3-по ногам):"), colour(15), text(" "),
+            read(ReadKind::Zone)};
+}
+Route critical() { return {text(tabs7), colour(0, 12), text("Критический удар!"), colour(15), newline()}; }
+Route finish(const std::string& t) { return {colour(4), text(t), colour(15), newline()}; }
+
+Route hobgoblin() {
+    return banner("БИТВА С ХОБГОБЛИНОМ") + zone() + critical() +
+           finish("БЫСТРОЙ ПОДСЕЧКОЙ ПОВАЛИЛИ ГОБЛИНА НА ЗЕМЛЮ И ОТРУБИЛИ ЕМУ ГОЛОВУ!!!");
+}
+Route dinokhrest() {
+    return banner("БИТВА С ДИНОХРЕСТОМ") + zone() + critical() +
+           finish("ОТРУБИВ УШИ ДИНОХРЕСТУ РАЗРУБИЛИ ЕГО НА ПОПОЛАМ!!!");
+}
+
+// --- the heal offer --------------------------------------------------------
+
+Route extra_list(int powder) {
+    return {line(powder > 0 ? "В ячейке №1 Р`льех|Кол:" + std::to_string(powder) : std::string("В ячейке №1 Пусто|Кол:0")),
+            line("В ячейке №2 Пусто|Кол:0"), line("В ячейке №3 Пусто|Кол:0")};
+}
+// No powder at all.
+Route heal_none() { return extra_list(0) + line("Порошок кончился!"); }
+// The powder offered and refused.
+Route heal_refused(int powder) {
+    return extra_list(powder) + Route{text("Желаете отхилить 70 HP Р`льехом(" + std::to_string(powder) + ")?(y/n):"),
+                                      read(ReadKind::HealChar)};
+}
+// One dose taken ("y"), then no more ("n").
+Route heal_one(int powder, int hp_after) {
+    return heal_refused(powder) +
+           Route{line("HP героя:" + std::to_string(hp_after)), line("Пополнить ещё хп?(y/n):"), read(ReadKind::HealChar)};
+}
+
+// --- the chapter's pieces ----------------------------------------------------
+
+Route stage_title() { return {colour(14), text(tabs3 + "<Второй этап:Путь к чертогам...>\n"), colour(15)}; }
+
+Route the_road() {
+    return Route{paras(2), newline()} + para("Звуки всё ближе и ближе...") + ask_yn("Встать у них на пути(y/n)?:");
+}
+
+// Standing in their way: four lines (three of them told freely), three
+// hobgoblins, the heal offer, the loot.
+Route road_fight(const Route& heal) {
+    return Route{until("\n"), until("\n"), until("\n"), line("Вы решаете наказать грязных воров!"), punk()} +
+           hobgoblin() + hobgoblin() + hobgoblin() + Route{punk()} + heal +
+           Route{line("Осматривая вещи герой находит несколько весьма забавных вещиц-"),
+                 line("Золотые и серебряные украшения,фигурку Код`ера,кожаную папку,связку ржавых ключей,факел и два "
+                      "мешочка Р`льеха"),
+                 line("В папке лежали штук 7 грамот Сынов Марса на имя разных людей,некоторые из имён были Вам "
+                      "знакомы.")};
+}
+Route road_wait() {
+    return {line("Вы решили подождать пока они пройдут..."), line("После того как они прошли Герой двинулся в путь.")};
+}
+
+Route cave_in_sight() { return {paras(2), punk()}; }
+
+// The swordsman cuts the sentries down: no dashes before the heal offer.
+Route sentries_cut(const Route& heal) {
+    return Route{punk()} + hobgoblin() + hobgoblin() + heal +
+           Route{punk(), line("Обыскав часовых Вы не находите ничего,достойного внимания.")};
+}
+// The rogue and the fishman talk their way past them.
+Route sentries_talked(const std::string& name) {
+    return Route{line("Подойдя к двери с поднятыми руками " + name + " начал говорить"), punk(), paras(3), punk()} +
+           para("Гоблины посовещались и решили...") + Route{colour(12), paras(1), colour(15), paras(2)} +
+           Route{text("Вам это удалось и воспользовавшись ситуацией "), colour(12, 2), line("зарезали гадов"),
+                 colour(15), paras(1)};
+}
+
+Route inventory_question() { return ask_yn("Показать инвентарь:(y/n)"); }
+Route listing(const std::vector<std::string>& names) {
+    Route r;
+    for (std::size_t i = 0; i < names.size(); ++i) r = r + line("В ячейке №" + std::to_string(i + 1) + names[i]);
+    return r;
+}
+
+Route rusty_door() {
+    return Route{paras(1), colour(3)} + para("Попробовать открыть?(y/n):") +
+           Route{colour(15), text(" "), read(ReadKind::YesNo)};
+}
+Route door_opens() { return para("Дверь со скрипом открылась.Осветив светом зловонние пещеры гоблинов."); }
+// Not now: two paragraphs, a hobgoblin and a dinokhrest, no heal offer.
+Route door_later() { return Route{paras(2), punk()} + hobgoblin() + dinokhrest() + Route{punk()}; }
+
+// No single bunch of keys: waiting at the door, two hobgoblins, the five
+// dinokhrests (15 a turn off the pool of 50) and the end of the game.
+Route waiting_at_the_door(bool steps_heard) {
+    const Route ask{colour(12), text("Куда бить(1-по голове/2-по телу/3-по ногам):"), colour(15), read(ReadKind::Zone)};
+    Route r{line("Дверь не поддалась.Герой решает подождать когда кто нибудь выйдет."),
+            line("Где подождать?(1-под дверью/2-спрятаться в кустах):"), read(ReadKind::Number)};
+    if (steps_heard) r = r + para("Через какое-то время герой услышал шаги и крики за дверью...");
+    return r + para("Дверь открылась и выскочило трое хобгоблинов.Вы ринулись в бой!") + Route{punk()} + hobgoblin() +
+           hobgoblin() + Route{punk()} + para(" Пока герой был увлечён боем из-за двери показались 5 рож Динохрестов") +
+           ask + line(tabs7 + "HP героя:35") + ask + line(tabs7 + "HP героя:20") + ask + line(tabs7 + "HP героя:5") +
+           ask +
+           Route{text(tabs7 + "\n"), colour(0, 12), line("Герой Мёртв.Попробуй снова."), colour(15), newline(),
+                 newline(), colour(0, 12), text("Лучше так чем в плену у гоблинов."), colour(15), newline(),
+                 colour(0, 12), line("Конец игры."), colour(15)};
+}
+
+Route torch() { return {paras(1)}; }
+
+Route into_the_den() {
+    return Route{paras(1), key(), paras(1), key(), paras(1), key(),
+                 text("Когда они пошли проверить откуда звук.Герой внезапно выскочил из нычки и "), colour(12, 2),
+                 line("зарубилгоблинов как свиней!"), colour(15), key()} +
+           para("Герой вошёл в комнату.") + Route{paras(2), key()};
+}
+
+Route store_menu() { return ask_menu("1-Осмотреть шкаф/2-осмотреть пол/3-пройти в дверь слева:"); }
+Route wardrobe_look() { return {paras(1), key(), paras(1), key(), paras(1), key()}; }
+Route floor_look() { return {paras(1), key(), paras(1), key()}; }
+Route wardrobe_noticed() { return {colour(7), paras(2), colour(15)}; }
+
+// Along the edge: five paragraphs, key waits after the last two.
+Route along_the_edge() { return {paras(3), paras(1), key(), paras(1), key()}; }
+
+Route left_door() {
+    return para("Герой прошёл в дверь слева...") + Route{paras(2)} + para("Опасно обходить по краю!..") +
+           Route{colour(3), line("Герой...(1-обошёл по краю/2-Перепрыгнул)"), colour(15), text(" "),
+                 read(ReadKind::Menu)};
+}
+
+// The chest behind the left door; `flask`: nothing when it stays shut.
+Route chest(const std::string& open_q, const std::string& flask_q, std::optional<bool> flask) {
+    Route r = ask_yn(open_q);
+    if (!flask) return r;
+    r = r + line("В сундуке вы видете флягу и разный мусор.") + ask_yn(flask_q);
+    if (!*flask) r = r + line("Вы с недоверием смотрите на флягу и ложите на место...");
+    return r;
+}
+Route left_chest(std::optional<bool> flask) {
+    return along_the_edge() + para("Пройдя пару шагов слева от себя он увидел сундук,а справа-проход.") +
+           chest("Открыть сундук(y/n):", "Положить флягу в инвентарь(y/n):", flask) +
+           line("Посе чего зашагали в сторону прохода справа.");
+}
+
+// The stones, each move the same, from the pool down; `dies` when the last
+// move takes it below 0.
+Route stones(int pool, int move, int moves, bool dies) {
+    static const char* const first[] = {"Камень неплохо так треснул вас по голове ",
+                                        "Ударом об камень вы раздираете спину ",
+                                        "Упс, руку в обратную строну вывернулась ",
+                                        "Ну зато не прийдёться расказывать что случтлось с задом "};
+    static const int loss[] = {50, 40, 20, 30};
+    const Route ask{colour(4), text("Герой бьётся о камни(1-головой/2-спиной/3-конечностями/4-ягодицами):"),
+                    colour(15), read(ReadKind::StoneMove)};
+    Route r;
+    for (int i = 0; i < moves; ++i) {
+        r = r + ask;
+        if (move >= 1 && move <= 4) {
+            pool -= loss[move - 1];
+            r = r + Route{line(first[move - 1]), text(tabs7), colour(15, 12),
+                          text("Урон телу:" + std::to_string(loss[move - 1])), colour(15)};
+        }
+        if (dies && i + 1 == moves)
+            return r + Route{text(tabs7 + "\n"), colour(0, 12), line("В бою Вы смертельно ранили самого себя…Попробуй снова."),
+                             colour(15)};
+        r = r + line(tabs9 + "HP героя:" + std::to_string(pool));
+    }
+    return r;
+}
+
+// The jump behind the left door: counted before the stones are hit.
+Route counted_fall() {
+    return Route{colour(4)} + para("Герой рискнул перепрыгнуть через тьму но...") + para("Он сорвался!!!") +
+           Route{colour(15), punk()};
+}
+
+Route two_doors() { return ask_menu("В какую дверь пройти?(1-Слева/2-За шкафом):"); }
+Route two_doors_hole() {
+    return Route{paras(2), colour(3), line("Герой...(1-Обошёл по краю/2-Перепрыгнул)"), colour(15), text(" "),
+                 read(ReadKind::Menu)};
+}
+Route two_doors_chest(std::optional<bool> flask) {
+    return along_the_edge() + para("Пройдя пару шагов слева от себя он увидел сундук,а справа проход.") +
+           chest("Открыть сундук?(y/n):", "Положить флягу в инвентарь?(y/n):", flask) +
+           line("Вы смотрите в сторону прохода справа.");
+}
+// The jump on this way is not counted.
+Route uncounted_fall() {
+    return Route{colour(4)} + para("Герой рискнул перепрыгнуть через тьму но, он сорвался!!!") + Route{colour(15), punk()};
+}
+Route next_room() { return para("Осмотрев сундук герой направился к следующей комнате."); }
+Route behind_the_wardrobe() { return {paras(3)}; }
+
+// --- the table of routes ---------------------------------------------------
+
+struct Case {
+    const char* name;
+    RouteSpec spec;
+    Route route;
+    // Stopped at the checkpoint: its five files; otherwise the end.
+    std::optional<std::string> checkpoint;
+    std::string backpack;
+    std::string extra;
+    std::optional<EndKind> end;
+    std::string death_file_after;
+};
+
+std::vector<Case> cases() {
+    std::vector<Case> c;
+    {
+        // The swordsman with the keys uses them; the wardrobe looked at twice,
+        // the left door, along the edge, the flask taken.
+        RouteSpec s = chapter2(2, 240, "Иван", {20}, 1, {"y", "y", "y", "y", "1", "1", "1", "1", "y", "y"});
+        s.heal_answers = "yn";
+        c.push_back({"swordsman opens the door with the keys", s,
+                     stage_title() + the_road() + road_fight(heal_one(1, 240)) + cave_in_sight() +
+                         sentries_cut(heal_one(2, 240)) + inventory_question() +
+                         listing({" Пустая фляга", " Ржавые ключи", " Пусто", " Пусто", " Пусто", " Пусто"}) +
+                         rusty_door() + ask_yn("Открыть ключами(y/n):") + text("Предмет удалён!\n\n") + door_opens() +
+                         into_the_den() + store_menu() + wardrobe_look() + store_menu() + wardrobe_look() +
+                         wardrobe_noticed() + two_doors() + two_doors_hole() + two_doors_chest(true) + next_room() +
+                         checkpoint(),
+                     "3 2 240", backpack_of({20, 20}), powder_file(4), std::nullopt, "0"});
+    }
+    c.push_back({"swordsman keeps the keys and goes behind the wardrobe",
+                 chapter2(2, 240, "Иван", {}, 0, {"y", "n", "y", "n", "2", "2", "2"}),
+                 stage_title() + the_road() + road_fight(heal_none()) + cave_in_sight() +
+                     sentries_cut(heal_refused(2)) + inventory_question() + rusty_door() +
+                     ask_yn("Открыть ключами(y/n):") + door_opens() + into_the_den() + store_menu() + floor_look() +
+                     store_menu() + floor_look() + wardrobe_noticed() + two_doors() + behind_the_wardrobe() +
+                     checkpoint(),
+                 "3 2 200", backpack_of({21}), powder_file(2), std::nullopt, "0"});
+    c.push_back({"swordsman leaves the door till night and keeps away from the flask",
+                 chapter2(2, 240, "Иван", {}, 0, {"n", "n", "n", "1", "3", "1", "y", "n"}),
+                 stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_cut(heal_none()) +
+                     inventory_question() + rusty_door() + door_later() + into_the_den() + store_menu() +
+                     wardrobe_look() + store_menu() + left_door() + left_chest(false) + checkpoint(),
+                 "3 2 208", backpack_of({}), powder_file(0), std::nullopt, "0"});
+    // Without keys the swordsman waits; only 1 and 2 hear the steps.
+    for (const auto& [place, steps_heard] : {std::pair{"1", true}, std::pair{"2", true}, std::pair{"0", false}}) {
+        RouteSpec s = chapter2(2, 240, "Иван", {}, 0, {"n", "y", "y", place});
+        s.files[death_file] = "2";
+        c.push_back({"swordsman without keys waits at the door", s,
+                     stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_cut(heal_none()) +
+                         inventory_question() +
+                         listing({" Пусто", " Пусто", " Пусто", " Пусто", " Пусто", " Пусто"}) + rusty_door() +
+                         waiting_at_the_door(steps_heard),
+                     std::nullopt, "", "", EndKind::CountedDeath, "3"});
+    }
+    c.push_back({"swordsman with two bunches of keys waits elsewhere",
+                 chapter2(2, 240, "Иван", {21}, 0, {"y", "n", "y", "7"}),
+                 stage_title() + the_road() + road_fight(heal_none()) + cave_in_sight() +
+                     sentries_cut(heal_refused(2)) + inventory_question() + rusty_door() + waiting_at_the_door(false),
+                 std::nullopt, "", "", EndKind::CountedDeath, "1"});
+    {
+        // The rogue takes one dose after the road; the chest stays shut.
+        RouteSpec s = chapter2(1, 220, "Ратибор", {}, 1, {"y", "n", "3", "1", "n"});
+        s.heal_answers = "yn";
+        c.push_back({"rogue stands in their way and leaves the chest shut", s,
+                     stage_title() + the_road() + road_fight(heal_one(1, 220)) + cave_in_sight() +
+                         sentries_talked("Ратибор") + inventory_question() + torch() + into_the_den() + store_menu() +
+                         left_door() + left_chest(std::nullopt) + checkpoint(),
+                     "3 1 220", backpack_of({21}), powder_file(2), std::nullopt, "0"});
+    }
+    c.push_back({"fishman looks into the backpack and stops at the hole",
+                 chapter2(3, 250, "Bob", {20}, 0, {"n", "y", "3", "3"}),
+                 stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_talked("Bob") +
+                     inventory_question() +
+                     listing({" Пустая фляга", " Пусто", " Пусто", " Пусто", " Пусто", " Пусто"}) + torch() +
+                     into_the_den() + store_menu() + left_door() + checkpoint(),
+                 "3 3 250", backpack_of({20}), powder_file(0), std::nullopt, "0"});
+    {
+        // The jump behind the left door is a death even for the rogue who
+        // lands on exactly nothing: 200 less four blows of 50.
+        RouteSpec s = chapter2(1, 220, "Ратибор", {}, 0, {"n", "n", "3", "2"});
+        s.stone_answer = 1;
+        c.push_back({"rogue jumps the hole behind the left door and lands on nothing", s,
+                     stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_talked("Ратибор") +
+                         inventory_question() + torch() + into_the_den() + store_menu() + left_door() +
+                         counted_fall() + stones(200, 1, 4, false) + newline(),
+                     std::nullopt, "", "", EndKind::CountedDeath, "1"});
+    }
+    {
+        // Counted once only, though the stones kill him too: 250 less seven
+        // blows of 40 goes below 0.
+        RouteSpec s = chapter2(3, 250, "Bob", {}, 0, {"n", "n", "3", "2"});
+        s.files[death_file] = "4";
+        s.stone_answer = 2;
+        c.push_back({"fishman jumps the hole behind the left door and breaks on the stones", s,
+                     stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_talked("Bob") +
+                         inventory_question() + torch() + into_the_den() + store_menu() + left_door() +
+                         counted_fall() + stones(250, 2, 7, true),
+                     std::nullopt, "", "", EndKind::CountedDeath, "5"});
+    }
+    {
+        // The tramp (a pool of 0) survives the stones by not hitting them.
+        RouteSpec s = chapter2(0, 10, "Ратибор", {}, 0, {"n", "n", "2", "1", "1", "2"});
+        s.stone_answer = 5;
+        c.push_back({"tramp falls on the way of the two doors and lives", s,
+                     stage_title() + the_road() + road_wait() + cave_in_sight() + inventory_question() + torch() +
+                         into_the_den() + store_menu() + floor_look() + store_menu() + wardrobe_look() +
+                         wardrobe_noticed() + two_doors() + two_doors_hole() + uncounted_fall() +
+                         stones(0, 5, 1, false) + newline() + next_room() + checkpoint(),
+                     "3 0 10", backpack_of({}), powder_file(0), std::nullopt, "0"});
+    }
+    {
+        RouteSpec s = chapter2(0, 10, "Ратибор", {}, 0, {"n", "n", "2", "1", "1", "2"});
+        s.files[death_file] = "3";
+        s.stone_answer = 1;
+        c.push_back({"tramp falls on the way of the two doors and dies uncounted", s,
+                     stage_title() + the_road() + road_wait() + cave_in_sight() + inventory_question() + torch() +
+                         into_the_den() + store_menu() + floor_look() + store_menu() + wardrobe_look() +
+                         wardrobe_noticed() + two_doors() + two_doors_hole() + uncounted_fall() +
+                         stones(0, 1, 1, true),
+                     std::nullopt, "", "", EndKind::UncountedDeath, "3"});
+    }
+    {
+        RouteSpec s = chapter2(1, 220, "Ратибор", {}, 0, {"n", "n", "1", "2", "1", "2"});
+        s.stone_answer = 1;
+        c.push_back({"rogue falls on the way of the two doors and lands on nothing", s,
+                     stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_talked("Ратибор") +
+                         inventory_question() + torch() + into_the_den() + store_menu() + wardrobe_look() +
+                         store_menu() + floor_look() + wardrobe_noticed() + two_doors() + two_doors_hole() +
+                         uncounted_fall() + stones(200, 1, 4, false) + newline() + next_room() + checkpoint(),
+                     "3 1 220", backpack_of({}), powder_file(0), std::nullopt, "0"});
+    }
+    c.push_back({"creator stops at the hole of the two doors",
+                 chapter2(4, 99999, "Vuviviz", {}, 0, {"n", "n", "1", "2", "1", "3"}),
+                 stage_title() + the_road() + road_wait() + cave_in_sight() + inventory_question() + torch() +
+                     into_the_den() + store_menu() + wardrobe_look() + store_menu() + floor_look() +
+                     wardrobe_noticed() + two_doors() + two_doors_hole() + next_room() + checkpoint(),
+                 "3 4 99999", backpack_of({}), powder_file(0), std::nullopt, "0"});
+    c.push_back({"rogue walks the edge of the two doors and leaves the chest shut",
+                 chapter2(1, 220, "Ратибор", {}, 0, {"n", "n", "2", "2", "1", "1", "n"}),
+                 stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_talked("Ратибор") +
+                     inventory_question() + torch() + into_the_den() + store_menu() + floor_look() + store_menu() +
+                     floor_look() + wardrobe_noticed() + two_doors() + two_doors_hole() +
+                     two_doors_chest(std::nullopt) + next_room() + checkpoint(),
+                 "3 1 220", backpack_of({}), powder_file(0), std::nullopt, "0"});
+    c.push_back({"fishman takes the flask on the way of the two doors",
+                 chapter2(3, 250, "Bob", {}, 0, {"n", "n", "1", "1", "1", "1", "y", "y"}),
+                 stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_talked("Bob") +
+                     inventory_question() + torch() + into_the_den() + store_menu() + wardrobe_look() + store_menu() +
+                     wardrobe_look() + wardrobe_noticed() + two_doors() + two_doors_hole() + two_doors_chest(true) +
+                     next_room() + checkpoint(),
+                 "3 3 250", backpack_of({20}), powder_file(3), std::nullopt, "0"});
+    c.push_back({"creator leaves the flask on the way of the two doors",
+                 chapter2(4, 99999, "Oru", {}, 0, {"n", "n", "2", "2", "1", "1", "y", "n"}),
+                 stage_title() + the_road() + road_wait() + cave_in_sight() + inventory_question() + torch() +
+                     into_the_den() + store_menu() + floor_look() + store_menu() + floor_look() +
+                     wardrobe_noticed() + two_doors() + two_doors_hole() + two_doors_chest(false) + next_room() +
+                     checkpoint(),
+                 "3 4 99999", backpack_of({}), powder_file(0), std::nullopt, "0"});
+    c.push_back({"tramp says 3 at the two doors and goes behind the wardrobe",
+                 chapter2(0, 10, "Ратибор", {}, 0, {"n", "n", "1", "2", "3"}),
+                 stage_title() + the_road() + road_wait() + cave_in_sight() + inventory_question() + torch() +
+                     into_the_den() + store_menu() + wardrobe_look() + store_menu() + floor_look() +
+                     wardrobe_noticed() + two_doors() + behind_the_wardrobe() + checkpoint(),
+                 "3 0 10", backpack_of({}), powder_file(0), std::nullopt, "0"});
+    c.push_back({"fishman takes the flask behind the left door",
+                 chapter2(3, 250, "Bob", {}, 0, {"n", "n", "2", "3", "1", "y", "y"}),
+                 stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_talked("Bob") +
+                     inventory_question() + torch() + into_the_den() + store_menu() + floor_look() + store_menu() +
+                     left_door() + left_chest(true) + checkpoint(),
+                 "3 3 250", backpack_of({20}), powder_file(3), std::nullopt, "0"});
+    return c;
+}
+
+TEST(Chapter2Golden, EveryRoadFromTheTitleToItsEnd) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const RouteResult r = play_route(c.spec);
+        EXPECT_EQ(mismatch(after_loading(r.events), c.route), "");
+        EXPECT_TRUE(within_a_paragraph(r.events, "рож 5,возможно"));
+        const std::vector<std::string> faults = route_faults(c.spec, r);
+        EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
+        if (c.checkpoint) {
+            ASSERT_TRUE(r.stopped_at_checkpoint);
+            EXPECT_EQ(r.files_after.at(checkpoint_file), *c.checkpoint);
+            EXPECT_EQ(r.files_after.at(name_file), c.spec.files.at(name_file));
+            EXPECT_EQ(r.files_after.at(backpack_file), c.backpack);
+            EXPECT_EQ(r.files_after.at(equipment_file), c.spec.files.at(equipment_file));
+            EXPECT_EQ(r.files_after.at(extra_file), c.extra);
+            EXPECT_EQ(r.files_after.at(death_file), "0");
+        } else {
+            ASSERT_TRUE(r.end.has_value());
+            EXPECT_EQ(r.end->kind, *c.end);
+            EXPECT_EQ(r.files_after.at(death_file), c.death_file_after);
+            EXPECT_EQ(r.dead_count, std::stoi(c.death_file_after));
+            // A death leaves the checkpoint of chapter 2 as it was.
+            EXPECT_EQ(r.files_after.at(checkpoint_file), c.spec.files.at(checkpoint_file));
+            EXPECT_EQ(r.files_after.at(backpack_file), c.spec.files.at(backpack_file));
+            EXPECT_EQ(r.files_after.at(extra_file), c.spec.files.at(extra_file));
+        }
+    }
+}
+
+}  // namespace
