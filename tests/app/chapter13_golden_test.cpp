@@ -1,0 +1,240 @@
+// Golden routes of chapter 13: the kumars' cave (run, fight or neither),
+// the two passages, the narrator's aside and the stranger in Hörk's shop,
+// whose answer sets the ending flag. Every event from the first paragraph
+// to the checkpoint of chapter 14, or to the death among the robbers.
+//
+// The dice give 5 at every throw and the zone answer is 2: a critical blow
+// (90) every turn; the robber hits for 20, the kumar for random(1, 5) = 2.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "save/save_files.h"
+#include "support/golden.h"
+#include "support/route_runner.h"
+
+namespace {
+
+using namespace golden;
+
+const std::string tabs4 = "\t\t\t\t";
+const std::string tabs7 = "\t\t\t\t\t\t\t";
+const std::string hero_name = "Святогор";
+
+std::string lines_of(const std::vector<int>& ids) {
+    std::string r;
+    for (int id : ids) r += std::to_string(id) + "\n";
+    return r;
+}
+
+std::string extra_of(int powder) {
+    return (powder > 0 ? "1 " + std::to_string(powder) : std::string("0 0")) + "\n0 0\n0 0\n";
+}
+
+RouteSpec chapter13(int hero_class, int hp, int powder, std::deque<std::string> answers, int deaths = 0) {
+    RouteSpec spec;
+    spec.files = {{checkpoint_file, "13 " + std::to_string(hero_class) + " " + std::to_string(hp)},
+                  {name_file, hero_name},
+                  {backpack_file, lines_of({20, 0, 0, 0, 0, 0})},
+                  {equipment_file, lines_of({hero_class == 1 ? 2 : 1, 0, 0, 0})},
+                  {extra_file, extra_of(powder)},
+                  {setting_file, "1"},
+                  {death_file, std::to_string(deaths)}};
+    spec.typed = "n\ny\n";
+    spec.answers = std::move(answers);
+    spec.stop_at_checkpoint = 14;
+    spec.zone_answer = 2;
+    spec.heal_answers = "yn";
+    spec.battle_dice = [](Draw) { return 5; };
+    return spec;
+}
+
+std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (events[i].kind == ConsoleEvent::Kind::Clear) from = i + 1;
+    return {events.begin() + static_cast<std::ptrdiff_t>(from), events.end()};
+}
+
+// The line that the n-th key wait (1-based) ends.
+std::string before_key(const std::vector<ConsoleEvent>& events, int n) {
+    int k = 0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (events[i].kind != ConsoleEvent::Kind::Key || ++k != n) continue;
+        if (i == 0 || events[i - 1].kind != ConsoleEvent::Kind::Text) return "";
+        const std::string& t = events[i - 1].text;
+        const std::size_t end = t.rfind('\n');
+        return end == std::string::npos ? t : t.substr(end + 1);
+    }
+    return "";
+}
+
+// The whole text event that holds these bytes.
+std::string event_with(const std::vector<ConsoleEvent>& events, const std::string& bytes) {
+    for (const ConsoleEvent& e : events)
+        if (e.kind == ConsoleEvent::Kind::Text && e.text.find(bytes) != std::string::npos) return e.text;
+    return "";
+}
+
+Route ask_zone() {
+    return {colour(12), text("Куда бить(1-по голове/2-по телу/3-по ногам):"), colour(15), text(" "),
+            read(ReadKind::Zone)};
+}
+Route critical() { return {text(tabs7), colour(0, 12), text("Критический удар!"), colour(15), newline()}; }
+
+// A battle of two critical blows: the enemy left with `left` after the
+// first, below 0 after the second, then its death line (no tabs, 12 on 0).
+Route two_turns(int& hp, const std::string& title, int left, int blow, const std::string& death) {
+    const Route r = Route{colour(3), line(tabs4 + title), colour(15)} + ask_zone() + critical() +
+                    Route{line(tabs7 + "HP героя:" + std::to_string(hp - blow)),
+                          line(tabs7 + "HP монстра: " + std::to_string(left))} +
+                    ask_zone() + critical() +
+                    Route{line(tabs7 + "HP героя:" + std::to_string(hp - 2 * blow)), colour(12), text(death),
+                          colour(15), newline()};
+    hp -= 2 * blow;
+    return r;
+}
+// The robber, 150: 60, then -30.
+Route robber(int& hp) { return two_turns(hp, "БИТВА С РАЗБОЙНИКОМ!", 60, 20, "Разбойник мёртв!"); }
+// The kumar, 100: 10, then -80.
+Route kumar(int& hp) { return two_turns(hp, "БИТВА С КУМАРОМ!", 10, 2, "Кумар мёртв!"); }
+
+Route extra_list(int powder) {
+    return {line(powder > 0 ? "В ячейке №1 Р`льех|Кол:" + std::to_string(powder) : "В ячейке №1 Пусто|Кол:0"),
+            line("В ячейке №2 Пусто|Кол:0"), line("В ячейке №3 Пусто|Кол:0")};
+}
+
+// The runes, the corridor and the kumars, up to the first question.
+Route to_the_first_question() {
+    return Route{paras(4), text(hero_name + " и двинулся в сторону тёмного коридора безумных гор."), paras(9),
+                 colour(3), text("Одно из двух:бежать или драться?(1/2):"), colour(15), text(" "),
+                 read(ReadKind::Menu)};
+}
+
+const std::string aside_first = "-Эй,ты!Да ты,тот кто это читает!";
+
+TEST(Chapter13Golden, RunningBackMeansTheRobbersAndTheCrossbows) {
+    const RouteSpec spec = chapter13(1, 220, 1, {"1"}, 2);
+    const RouteResult r = play_route(spec);
+    ASSERT_TRUE(r.end.has_value());
+    EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
+    EXPECT_TRUE(route_faults(spec, r).empty());
+    // The robbers leave 220 - 120 = 100; one dose, 170: and still the
+    // crossbows.
+    int hp = 220;
+    Route route = to_the_first_question() + paras(3) + punk();
+    route = route + robber(hp);
+    route = route + robber(hp);
+    route = route + robber(hp);
+    route = route + punk() + extra_list(1) +
+            Route{text("Желаете отхилить 70 HP Р`льехом(1)?(y/n):"), read(ReadKind::HealChar),
+                  line("HP героя:170"), line("Пополнить ещё хп?(y/n):"), read(ReadKind::HealChar), colour(4)} +
+            para("Бой был напряжен,но герой справился.Но тут вышло ещё 5 ублюдков с арбалетами и откыли огонь по "
+                 "герою.") +
+            para("Вы попытались добежать до главаря,но на 4-м выстреле Вы пали,умерев так глупо и нелепо...") +
+            para("Труп Ваш обыскали, Мол поймали и куда-то уволокли...") + colour(15);
+    const std::vector<ConsoleEvent> events = after_load(r.events);
+    EXPECT_EQ(mismatch(events, route), "");
+    // The death is counted and written; the checkpoint stays where it was.
+    EXPECT_EQ(r.dead_count, 3);
+    EXPECT_EQ(r.files_after.at(death_file), "3");
+    EXPECT_EQ(r.files_after.at(checkpoint_file), "13 1 220");
+    ASSERT_EQ(r.writes.size(), 1u);
+    EXPECT_EQ(r.writes.back(), (SaveFiles{{death_file, "3"}}));
+
+    // The hero's answer at the runes ends with its dash-word and a blank;
+    // the name opens the next line and the corridor's first paragraph runs
+    // on after it.
+    EXPECT_TRUE(before_key(events, 4).ends_with("-ответил ")) << before_key(events, 4);
+    EXPECT_TRUE(before_key(events, 5).starts_with(hero_name + " и двинулся в сторону тёмного коридора безумных гор."))
+        << before_key(events, 5);
+    EXPECT_GT(before_key(events, 5).size(),
+              (hero_name + " и двинулся в сторону тёмного коридора безумных гор.").size());
+    std::string runes;
+    for (int k = 1; k <= 4; ++k) runes += before_key(events, k);
+    EXPECT_NE(runes.find("Кумары"), std::string::npos);
+}
+
+struct ShopCase {
+    const char* first;    // run, fight or neither
+    const char* passage;  // left, right or neither
+    const char* shop;     // help here, the other room, refuse
+    bool flag;
+    int hp_after;
+};
+
+class Chapter13Choices : public ::testing::TestWithParam<ShopCase> {};
+
+TEST_P(Chapter13Choices, PassageAndShopAnswer) {
+    const ShopCase& c = GetParam();
+    const RouteSpec spec = chapter13(2, 240, 0, {c.first, c.passage, c.shop});
+    const RouteResult r = play_route(spec);
+    ASSERT_TRUE(r.stopped_at_checkpoint);
+    EXPECT_TRUE(route_faults(spec, r).empty());
+
+    Route route = to_the_first_question();
+    if (std::string(c.first) == "2") {
+        // Three kumars, 4 each, and no powder at the offer.
+        int hp = 240;
+        route = route + punk();
+        route = route + kumar(hp);
+        route = route + kumar(hp);
+        route = route + kumar(hp);
+        route = route + punk() + extra_list(0) + line("Порошок кончился!");
+    }
+    route = route + paras(14) + newline() + paras(10) +
+            Route{colour(3), line("Куда пойти(влево/вправо)(1/2):"), text(" "), read(ReadKind::Menu), colour(15)};
+    const std::string passage = c.passage;
+    if (passage == "1") route = route + paras(6);
+    if (passage == "2") route = route + paras(2);
+    route = route +
+            Route{colour(2), text(aside_first), some_text(), colour(15), punk(), paras(3), colour(3),
+                  line("1)Остаться здесь и тут же помочь с проблемой незнакомцу."),
+                  line("2)Пройти в другую комнату и там 'поговорить'."),
+                  line("3)Отказать в помощи и послать куда-подальше!"), colour(15), text(" "), read(ReadKind::Menu)};
+    const std::string shop = c.shop;
+    if (shop == "1")
+        route = route + paras(1) +
+                para("''Отказать им нельзя,бляха!'- подумал Хёрк и согласился на 50 процентов от прибыли.") + paras(1);
+    if (shop == "2") route = route + paras(1) + para("Пришлось согласиться и выпроводить его поскорее.");
+    if (shop == "3")
+        route = route + para("Он уходит!Но проходит минут 20-30 и заходят стражники во всеоружии.") +
+                para("Обвинили в незаконной деятельности и заключили под стражу,прямо с рабочего места!!!") +
+                para("Срок + конфискация имущества.");
+    route = route + checkpoint();
+
+    const std::vector<ConsoleEvent> events = after_load(r.events);
+    EXPECT_EQ(mismatch(events, route), "");
+    EXPECT_EQ(r.state.ending_flag, c.flag);
+    EXPECT_EQ(r.files_after.at(checkpoint_file), "14 2 " + std::to_string(c.hp_after));
+    EXPECT_EQ(r.files_after.at(extra_file), extra_of(0));
+    EXPECT_EQ(r.files_after.at(backpack_file), lines_of({20, 0, 0, 0, 0, 0}));
+
+    // The gallery: its 13th paragraph (the 26th of the chapter) ends with a
+    // comma, and the 14th finishes the sentence.
+    EXPECT_TRUE(before_key(events, 26).ends_with(",")) << before_key(events, 26);
+    EXPECT_FALSE(before_key(events, 27).ends_with(",")) << before_key(events, 27);
+    // The aside: three prints on one line, in dark green, and its line end.
+    const std::string aside = event_with(events, aside_first);
+    EXPECT_TRUE(aside.starts_with(aside_first)) << aside;
+    EXPECT_TRUE(aside.ends_with("\n")) << aside;
+    EXPECT_EQ(std::count(aside.begin(), aside.end(), '\n'), 1) << aside;
+    EXPECT_GT(aside.size(), aside_first.size() + 1);
+}
+
+// Each first answer, each passage and each shop answer once; only the
+// refusal gets Hörk arrested.
+INSTANTIATE_TEST_SUITE_P(Chapter13Golden, Chapter13Choices,
+                         ::testing::Values(ShopCase{"2", "1", "1", false, 228}, ShopCase{"3", "2", "2", false, 240},
+                                           ShopCase{"2", "3", "3", true, 228}, ShopCase{"3", "1", "3", true, 240}),
+                         [](const ::testing::TestParamInfo<ShopCase>& param) {
+                             return std::string("first") + param.param.first + "_passage" + param.param.passage +
+                                    "_shop" + param.param.shop;
+                         });
+
+}  // namespace

@@ -1,0 +1,274 @@
+// Golden routes of chapter 15: the hero bursts into Hörk's shop, the offer,
+// and the three endings (prison, Hörk's place, the guard), each followed by
+// "Конец!", the death count, the credits and the closing pause.
+//
+// The dice give 5 at every throw and the zone answer is 2: a critical blow
+// (90) every turn. Hörk hits for random(5, 11) = 10 in the first bout,
+// random(10, 15) = 10 in the second and random(10, 12) = 11 in the third.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "save/save_files.h"
+#include "support/golden.h"
+#include "support/route_runner.h"
+
+namespace {
+
+using namespace golden;
+
+const std::string tabs4 = "\t\t\t\t";
+const std::string tabs7 = "\t\t\t\t\t\t\t";
+
+std::string lines_of(const std::vector<int>& ids) {
+    std::string r;
+    for (int id : ids) r += std::to_string(id) + "\n";
+    return r;
+}
+
+std::string extra_of(int powder) {
+    return (powder > 0 ? "1 " + std::to_string(powder) : std::string("0 0")) + "\n0 0\n0 0\n";
+}
+
+// A swordsman's checkpoint of the chapter given, fast reading.
+RouteSpec from_checkpoint(int chapter, int hp, int powder, std::deque<std::string> answers, int deaths = 0) {
+    RouteSpec spec;
+    spec.files = {{checkpoint_file, std::to_string(chapter) + " 2 " + std::to_string(hp)},
+                  {name_file, "Ратибор"},
+                  {backpack_file, lines_of({20, 0, 0, 0, 0, 0})},
+                  {equipment_file, lines_of({1, 0, 0, 0})},
+                  {extra_file, extra_of(powder)},
+                  {setting_file, "1"},
+                  {death_file, std::to_string(deaths)}};
+    spec.typed = "n\ny\n";
+    spec.answers = std::move(answers);
+    spec.zone_answer = 2;
+    spec.heal_answers = "n";
+    spec.battle_dice = [](Draw) { return 5; };
+    return spec;
+}
+
+std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (events[i].kind == ConsoleEvent::Kind::Clear) from = i + 1;
+    return {events.begin() + static_cast<std::ptrdiff_t>(from), events.end()};
+}
+
+// The whole text event that holds these bytes.
+std::string event_with(const std::vector<ConsoleEvent>& events, const std::string& bytes) {
+    for (const ConsoleEvent& e : events)
+        if (e.kind == ConsoleEvent::Kind::Text && e.text.find(bytes) != std::string::npos) return e.text;
+    return "";
+}
+
+Route ask_zone() {
+    return {colour(12), text("Куда бить(1-по голове/2-по телу/3-по ногам):"), colour(15), text(" "),
+            read(ReadKind::Zone)};
+}
+Route critical() { return {text(tabs7), colour(0, 12), text("Критический удар!"), colour(15), newline()}; }
+Route hero_line(int hp) { return {line(tabs7 + "HP героя:" + std::to_string(hp))}; }
+Route monster_line(int hp) { return {line(tabs7 + "HP монстра: " + std::to_string(hp))}; }
+Route hork_banner() { return {colour(3), line(tabs4 + "БИТВА С ХЁРКОМ!"), colour(15)}; }
+
+Route declined(int powder) {
+    return {line(powder > 0 ? "В ячейке №1 Р`льех|Кол:" + std::to_string(powder) : "В ячейке №1 Пусто|Кол:0"),
+            line("В ячейке №2 Пусто|Кол:0"), line("В ячейке №3 Пусто|Кол:0"),
+            text("Желаете отхилить 70 HP Р`льехом(" + std::to_string(powder) + ")?(y/n):"), read(ReadKind::HealChar)};
+}
+
+// From the shop door to the answer of the offer.
+Route the_offer() {
+    return Route{paras(2)} +
+           para("-Ах ты сволочь!Мало того что хотел меня убить так еще и деньги за это получить хотел-громко крича "
+                "предъявил свои слова Хёрку.") +
+           Route{paras(1), colour(14), text("Перед Вами выбор,как поступит герой далее.Хотелось бы занять его место?"),
+                 line("Рубить бабло и заниматься любым делом на твой вкус.Твоя судьба зависит от твоего выбора."),
+                 colour(3), text("Согласен с таким выбором?(y/n)"), colour(15), text(" "), read(ReadKind::YesNo)};
+}
+
+// The closing lines after every ending, the credits and the pause.
+Route closing(int deaths) {
+    return {newline(),
+            line(tabs4 + "Конец!"),
+            colour(4),
+            line("Вы умерли:" + std::to_string(deaths) + "раз(a)"),
+            colour(15),
+            newline(),
+            line(tabs4),
+            line(tabs4 + "Программист:Vuviviz."),
+            line(tabs4 + "Сценарист:OrU."),
+            line(tabs4 + "Специальная благодарность:"),
+            colour(1),
+            line(tabs4 + "Тестировщику Тимеку."),
+            colour(15),
+            // The platform's own press-any-key message, its key and line end.
+            golden::pause(),
+            some_text(),
+            key(),
+            newline()};
+}
+
+const std::string takeover_last = "В итоге умер в своём опустевшем доме от старости и голода...";
+
+// Three bouts with Hörk, a declined offer after each, then the running
+// paragraph of the ending in yellow. Hörk's bouts have no death line.
+Route takeover(int hp, int powder) {
+    return Route{punk()} + hork_banner() + ask_zone() + critical() + hero_line(hp - 10) + monster_line(110) +
+           ask_zone() + critical() + hero_line(hp - 20) + monster_line(20) + ask_zone() + critical() +
+           hero_line(hp - 30) + declined(powder) +
+           para("Вы были близки к победе над старым воином, но тот достал особый Р'льех и снова стал сильнее ") +
+           hork_banner() + ask_zone() + critical() + hero_line(hp - 40) + monster_line(60) + ask_zone() + critical() +
+           hero_line(hp - 50) + declined(powder) +
+           para("Пока Вы отвлеклись на полученную рану,Метатель начерти на лбу своём руну и стал сильнее") +
+           hork_banner() + ask_zone() + critical() + hero_line(hp - 61) + punk() + declined(powder) +
+           Route{colour(14), some_text(), colour(15)};
+}
+
+const std::string guard_doubt = "'Он же меня всему научил!Как так?'- но уже поздно думать...";
+const std::string guard_wedding = "Она конечно согласилась,но после того как чуть не убила тебя!";
+
+Route to_the_guard() {
+    return {colour(14), some_text(), colour(14), some_text(), colour(4), line("Но!"), colour(14),
+            text("Через пару лет авторитет Сынов Марса упал,вместе экономикой города!"), colour(15)};
+}
+
+Route in_prison() {
+    return {colour(14),
+            text("Ворвавшись в город и добежав до лавки выяснил что Хёрк в тюрьме!"
+                 "Поспешив туда, через город что мрачнее чем обычно, вступил в бой со стражниками!"
+                 "Пытаясь ворваться в темницу убивая стражников на пути наш Герой умирает."
+                 "А на следующий день Хёрка выпустили за взятку и дело его процветало ещё много-много лет..."),
+            colour(15)};
+}
+
+// The running paragraphs hold no line end but the one the script names.
+void expect_running_paragraphs_of_the_takeover(const std::vector<ConsoleEvent>& events) {
+    const std::string ending = event_with(events, takeover_last);
+    EXPECT_TRUE(ending.ends_with(takeover_last)) << ending;
+    EXPECT_GT(ending.size(), takeover_last.size());
+    EXPECT_EQ(ending.find('\n'), std::string::npos) << ending;
+}
+void expect_running_paragraphs_of_the_guard(const std::vector<ConsoleEvent>& events) {
+    const std::string doubt = event_with(events, guard_doubt);
+    EXPECT_TRUE(doubt.ends_with(guard_doubt)) << doubt;
+    EXPECT_GT(doubt.size(), guard_doubt.size());
+    EXPECT_EQ(doubt.find('\n'), std::string::npos) << doubt;
+    const std::string wedding = event_with(events, guard_wedding);
+    EXPECT_TRUE(wedding.ends_with(guard_wedding + "\n")) << wedding;
+    EXPECT_GT(wedding.size(), guard_wedding.size() + 1);
+    EXPECT_EQ(std::count(wedding.begin(), wedding.end(), '\n'), 1) << wedding;
+}
+
+TEST(Chapter15Golden, TakingHorksPlaceIsThreeBoutsAndTheTakeoverEnding) {
+    const RouteSpec spec = from_checkpoint(15, 240, 0, {"y"});
+    const RouteResult r = play_route(spec);
+    ASSERT_TRUE(r.end.has_value());
+    EXPECT_EQ(r.end->kind, EndKind::StoryFinished);
+    EXPECT_TRUE(route_faults(spec, r).empty());
+    // The chapter's 2 powder comes before the bouts; every dose declined.
+    const std::vector<ConsoleEvent> events = after_load(r.events);
+    EXPECT_EQ(mismatch(events, the_offer() + takeover(240, 2) + closing(0)), "");
+    expect_running_paragraphs_of_the_takeover(events);
+    // Chapter 15 writes no checkpoint.
+    EXPECT_TRUE(r.writes.empty());
+    EXPECT_EQ(r.files_after, spec.files);
+}
+
+TEST(Chapter15Golden, GoingToTheGuardShowsTheDeathsOfEarlierRuns) {
+    const RouteSpec spec = from_checkpoint(15, 100, 0, {"n"}, 3);
+    const RouteResult r = play_route(spec);
+    ASSERT_TRUE(r.end.has_value());
+    EXPECT_EQ(r.end->kind, EndKind::StoryFinished);
+    EXPECT_TRUE(route_faults(spec, r).empty());
+    const std::vector<ConsoleEvent> events = after_load(r.events);
+    EXPECT_EQ(mismatch(events, the_offer() + to_the_guard() + closing(3)), "");
+    expect_running_paragraphs_of_the_guard(events);
+    EXPECT_EQ(r.plain().find("БИТВА"), std::string::npos);
+    EXPECT_TRUE(r.writes.empty());
+}
+
+// Hörk arrested in chapter 13 (the refusal), played on without a load:
+// the prison ending whatever the answer, and no bout with Hörk.
+TEST(Chapter15Golden, HorkArrestedMeansPrisonWhateverTheAnswer) {
+    for (const char* answer : {"y", "n"}) {
+        SCOPED_TRACE(std::string("answer ") + answer);
+        // Chapter 13: neither, neither, refuse; chapter 14: neither, spare.
+        const RouteSpec spec = from_checkpoint(13, 240, 0, {"3", "3", "3", "3", "2", answer});
+        const RouteResult r = play_route(spec);
+        ASSERT_TRUE(r.end.has_value());
+        EXPECT_EQ(r.end->kind, EndKind::StoryFinished);
+        EXPECT_TRUE(route_faults(spec, r).empty());
+        EXPECT_TRUE(r.state.ending_flag);
+        const Route route = Route{text("Согласен с таким выбором?(y/n)"), colour(15), text(" "), read(ReadKind::YesNo)} +
+                            in_prison() + closing(0);
+        EXPECT_EQ(mismatch_from(r.events, "Согласен с таким выбором?(y/n)", route), "");
+        EXPECT_EQ(r.plain().find("БИТВА С ХЁРКОМ!"), std::string::npos);
+        // Nothing is counted for the hero's death in the prison.
+        EXPECT_EQ(r.dead_count, 0);
+        EXPECT_EQ(r.files_after.at(death_file), "0");
+        // Chapters 13 and 14 wrote their checkpoints; no ending flag in them.
+        EXPECT_EQ(r.files_after.at(checkpoint_file), "15 2 144");
+    }
+}
+
+// After a load of checkpoint 14 the flag is false, whatever chapter 13 was:
+// the answer alone chooses the ending.
+TEST(Chapter15Golden, NoPrisonAfterALoadOfCheckpoint14) {
+    // Chapter 14: neither, spare: 144 HP and 7 powder at checkpoint 15, 9
+    // after the chapter's own 2.
+    {
+        const RouteSpec spec = from_checkpoint(14, 240, 0, {"3", "2", "y"});
+        const RouteResult r = play_route(spec);
+        ASSERT_TRUE(r.end.has_value());
+        EXPECT_EQ(r.end->kind, EndKind::StoryFinished);
+        EXPECT_FALSE(r.state.ending_flag);
+        EXPECT_EQ(mismatch_from(r.events, "<<Город Нордост>>",
+                                Route{line("<<Город Нордост>>"), colour(15)} + checkpoint() + the_offer() +
+                                    takeover(144, 9) + closing(0)),
+                  "");
+    }
+    {
+        const RouteSpec spec = from_checkpoint(14, 240, 0, {"3", "2", "n"});
+        const RouteResult r = play_route(spec);
+        ASSERT_TRUE(r.end.has_value());
+        EXPECT_EQ(r.end->kind, EndKind::StoryFinished);
+        EXPECT_EQ(mismatch_from(r.events, "Согласен с таким выбором?(y/n)",
+                                Route{text("Согласен с таким выбором?(y/n)"), colour(15), text(" "),
+                                      read(ReadKind::YesNo)} +
+                                    to_the_guard() + closing(0)),
+                  "");
+    }
+}
+
+TEST(Chapter15Golden, DyingToHorkResumesAtTheShop) {
+    // 15 HP: 5 after the first turn, -5 after the second.
+    const RouteSpec spec = from_checkpoint(15, 15, 0, {"y"});
+    const RouteResult r = play_route(spec);
+    ASSERT_TRUE(r.end.has_value());
+    EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
+    EXPECT_TRUE(route_faults(spec, r).empty());
+    const Route death = the_offer() + punk() + hork_banner() + ask_zone() + critical() + hero_line(5) +
+                        monster_line(110) + ask_zone() + critical() +
+                        Route{text(tabs7), colour(4), line("HP героя:0|Герой мёртв!")};
+    EXPECT_EQ(mismatch(after_load(r.events), death), "");
+    EXPECT_EQ(r.files_after.at(death_file), "1");
+    EXPECT_EQ(r.files_after.at(checkpoint_file), "15 2 15");
+
+    // The next run loads checkpoint 15 again: the shop, and the same death,
+    // now the second.
+    RouteSpec again = spec;
+    again.files = r.files_after;
+    const RouteResult second = play_route(again);
+    ASSERT_TRUE(second.end.has_value());
+    EXPECT_EQ(second.end->kind, EndKind::CountedDeath);
+    EXPECT_EQ(mismatch(after_load(second.events), death), "");
+    EXPECT_EQ(second.files_after.at(death_file), "2");
+}
+
+}  // namespace
