@@ -3,8 +3,8 @@
 tells which test catches it: the chapter tests (golden routes included) or,
 failing them, the route explorer.
 
-Works on a copy of the tree in a scratch folder (the checkout is never
-touched) with an unsanitised build; takes a few minutes. Prints one row per
+Works on a copy of the committed tree in a scratch folder (the checkout is
+never touched) with an unsanitised build; takes a few minutes. Prints one row per
 planted fault and exits with status 1 if any fault got through.
 
     tools/plant_faults.py [scratch folder]
@@ -44,6 +44,11 @@ FAULTS = [
 ]
 
 
+# The tests of chapters 1 to 5 (the other chapters' tests cannot see these
+# faults, and the explorer runs when these miss one).
+TESTS = ":".join(["Chapter0%d*" % n for n in range(1, 6)] + ["Chapter%dGolden*" % n for n in range(1, 6)])
+
+
 def run(cmd, cwd, quiet=True):
     return subprocess.run(cmd, cwd=cwd, stdout=subprocess.PIPE if quiet else None,
                           stderr=subprocess.STDOUT if quiet else None, text=True)
@@ -53,7 +58,10 @@ def main():
     scratch = sys.argv[1] if len(sys.argv) > 1 else "/tmp/textquest-plant"
     if os.path.exists(scratch):
         shutil.rmtree(scratch)
-    shutil.copytree(REPO, scratch, ignore=shutil.ignore_patterns("build", ".git"))
+    # The committed tree, without whatever is being edited in the checkout.
+    os.makedirs(scratch)
+    archive = subprocess.run(["git", "-C", REPO, "archive", "HEAD"], stdout=subprocess.PIPE, check=True)
+    subprocess.run(["tar", "-x", "-C", scratch], input=archive.stdout, check=True)
     build = os.path.join(scratch, "build", "plant")
     jobs = str(os.cpu_count() or 2)
     if run(["cmake", "-S", scratch, "-B", build, "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DTQ_TESTS=ON"],
@@ -64,7 +72,7 @@ def main():
         sys.exit("the unplanted tree does not build")
     tests = os.path.join(build, "tests", "textquest_tests")
     explorer = os.path.join(build, "tests", "textquest_explorer")
-    if run([tests], scratch).returncode:
+    if run([tests, "--gtest_filter=" + TESTS], scratch).returncode:
         sys.exit("the unplanted tree fails its tests")
 
     missed = 0
@@ -83,9 +91,11 @@ def main():
             if run(["cmake", "--build", build, "-j", jobs] + targets, scratch).returncode:
                 caught = "the build"
             else:
-                result = run([tests, "--gtest_brief=1"], scratch)
-                failed = sorted({line.split()[-1].split(".")[0] for line in result.stdout.splitlines()
-                                 if line.startswith("[  FAILED  ]") and "." in line})
+                result = run([tests, "--gtest_brief=1", "--gtest_filter=" + TESTS], scratch)
+                # "[  FAILED  ] Suite.Name (3 ms)": the suites that failed.
+                failed = sorted({line[len("[  FAILED  ] "):].split(".")[0].split("/")[0]
+                                 for line in result.stdout.splitlines()
+                                 if line.startswith("[  FAILED  ] ") and "." in line})
                 if result.returncode:
                     caught = ", ".join(failed) or "the unit tests"
                 elif run([explorer], scratch).returncode:
