@@ -1,0 +1,207 @@
+// Golden routes of chapter 6: the way home to Нордост, the hunter's errand
+// (the flask handed over or kept), the tavern, the brawl with the drunk and
+// the evening at Дэл's. Every event from the loaded checkpoint to the
+// checkpoint of chapter 7, written out from the chapter's script.
+//
+// Unless a test says otherwise the dice give 75 at every throw. In the brawl
+// random(1, 15) is then 6, a critical blow of 90 that fells the drunk (90
+// HP) at once, and his return blow random(1, 10) takes 1 + 75 % 9 = 4.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "save/save_files.h"
+#include "support/golden.h"
+#include "support/route_runner.h"
+
+namespace {
+
+using namespace golden;
+
+const std::string tabs4 = "\t\t\t\t";
+const std::string tabs7 = "\t\t\t\t\t\t\t";
+const std::string hero_name = "Добрыня";
+
+std::string lines_of(const std::vector<int>& ids) {
+    std::string r;
+    for (int id : ids) r += std::to_string(id) + "\n";
+    return r;
+}
+
+// A checkpoint of chapter 6 with fast reading and two units of powder.
+RouteSpec chapter6(int hero_class, int hp, const std::vector<int>& backpack, const std::string& answer) {
+    RouteSpec spec;
+    spec.files = {{checkpoint_file, "6 " + std::to_string(hero_class) + " " + std::to_string(hp)},
+                  {name_file, hero_name},
+                  {backpack_file, lines_of(backpack)},
+                  {equipment_file, lines_of({hero_class == 1 ? 2 : 1, 0, 0, 0})},
+                  {extra_file, "1 2\n0 0\n0 0\n"},
+                  {setting_file, "1"},
+                  {death_file, "0"}};
+    spec.typed = "n\ny\n";
+    spec.answers = {answer};
+    spec.stop_at_checkpoint = 7;
+    spec.zone_answer = 1;
+    spec.heal_answers = "n";
+    spec.battle_dice = [](Draw) { return 75; };
+    return spec;
+}
+
+// The events after the loading screen (its last screen clear).
+std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (events[i].kind == ConsoleEvent::Kind::Clear) from = i + 1;
+    return {events.begin() + static_cast<std::ptrdiff_t>(from), events.end()};
+}
+
+// The paragraph that ends right before the key wait which the text `next`
+// follows (the first such place after `after`) ends with `ending`.
+bool paragraph_before_ends_with(const std::string& transcript, const std::string& after,
+                                const std::string& next, const std::string& ending) {
+    const std::size_t from = transcript.find(after);
+    if (from == std::string::npos) return false;
+    const std::size_t at = transcript.find("{key}\n" + next, from);
+    if (at == std::string::npos || at < ending.size()) return false;
+    return transcript.compare(at - ending.size(), ending.size(), ending) == 0;
+}
+
+// Steps 1 to 4: the way home, the bare key wait and the hunter's question.
+Route way_home() {
+    return {punk(), paras(6), key(), colour(3), text("Выполнить просьбу охотника(y/n):"), colour(15), text(" "),
+            read(ReadKind::YesNo)};
+}
+
+// Answer y: the hunter's shop; the flask leaves the backpack with its
+// message, or silently when there is none.
+Route at_the_hunters(bool had_flask) {
+    Route r = Route{colour(14), text(tabs4), line("<<Лавка охотника>>"), colour(15), punk()} +
+              para("-Оу,привет друг мой хороший!Флягу принес,а?-вновь поприветствовал торгаш.") +
+              Route{paras(6), punk()} + para("Выйдя от Охотника,Герой отправился в трактиръ...");
+    if (had_flask) r = r + Route{line("Предмет удалён!"), newline()};
+    return r;
+}
+
+// Answer n: one paragraph, straight to the tavern.
+Route flask_kept() {
+    return para("Герой решил не выполнять просьбу,оставить флягу себе и отправится в трактиръ");
+}
+
+// Steps 6 to 16: the tavern, Мол and the traders, the drink and the drunk.
+Route tavern() {
+    return Route{colour(14), text(tabs4), line("<<Трактиръ 'Моржовый ХерЪ'>>"), colour(15), paras(4), punk(),
+                 paras(5)} +
+           para("-Привет,Мол.А это кто с тобой?-заговорил первый силует.") +
+           Route{line("-Привет,Гарри.Долго Вас не было.Это мой друг " + hero_name + "-сказала воительница."),
+                 line("-Здравствуй," + hero_name + "-поприветствовал Гарри."), paras(6)} +
+           para("-Добро,но не много.") + Route{punk(), key(), paras(2), punk()};
+}
+
+// The brawl's pieces.
+Route brawl_banner() { return {colour(3), line(tabs4 + "БИТВА С БУХИМ УРОДОМ"), colour(15)}; }
+// The encounter reads a plain number: no blank before the answer.
+Route brawl_ask() {
+    return {colour(12), text("Куда бить(1-в голову/2-в тело/3-в ноги):"), colour(15), read(ReadKind::Zone)};
+}
+Route critical() { return {text(tabs7), colour(0, 12), text("Критический удар!"), colour(15), newline()}; }
+Route drunk_down() { return {text(tabs7), colour(12), line("Бухая скотина мертва!"), colour(15)}; }
+Route hero_hp(int hp) { return {line(tabs7 + "HP героя:" + std::to_string(hp))}; }
+
+// One critical blow; the hero takes 4.
+Route quick_brawl(int hp) { return brawl_banner() + brawl_ask() + critical() + hero_hp(hp - 4) + drunk_down(); }
+
+// Steps 18 to 26: the evening town, Дэл and the Epigon, bed, the checkpoint.
+// No heal offer: the separator follows the brawl at once.
+Route evening() {
+    return Route{punk(), paras(3), punk()} + para("-Привет,друг.Не помешал?-войдя в комнату.") +
+           para("-О,привет.Куда пропал?Вчера тебя обыскались.-Сказал Дэл") +
+           Route{paras(2), punk(), colour(7), line("Вы протягивате Епигон и он записывает информацию о неких Кализах"),
+                 colour(15), punk(), paras(1)} +
+           checkpoint();
+}
+
+struct ErrandCase {
+    const char* what;
+    std::vector<int> backpack;
+    const char* answer;
+    Route errand;
+    std::vector<int> backpack_after;
+};
+
+TEST(Chapter6Golden, TheHuntersErrandAndTheBrawl) {
+    const std::vector<ErrandCase> cases = {
+        {"the flask handed over", {21, 3, 22, 23, 0, 0}, "y", at_the_hunters(true), {21, 3, 22, 0, 0, 0}},
+        {"the flask kept", {21, 3, 22, 23, 0, 0}, "n", flask_kept(), {21, 3, 22, 23, 0, 0}},
+        {"nothing to hand over", {21, 3, 22, 0, 0, 0}, "y", at_the_hunters(false), {21, 3, 22, 0, 0, 0}},
+    };
+    for (const ErrandCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RouteSpec spec = chapter6(2, 200, c.backpack, c.answer);
+        const RouteResult r = play_route(spec);
+        ASSERT_TRUE(r.stopped_at_checkpoint);
+        EXPECT_TRUE(route_faults(spec, r).empty());
+        const Route route = way_home() + c.errand + tavern() + quick_brawl(200) + evening();
+        EXPECT_EQ(mismatch(after_load(r.events), route), "");
+
+        EXPECT_EQ(r.files_after.at(checkpoint_file), "7 2 196");
+        EXPECT_EQ(r.files_after.at(backpack_file), lines_of(c.backpack_after));
+        EXPECT_EQ(r.files_after.at(equipment_file), lines_of({1, 0, 0, 0}));
+        // No heal offer anywhere in the chapter: the powder is untouched.
+        EXPECT_EQ(r.files_after.at(extra_file), "1 2\n0 0\n0 0\n");
+        EXPECT_EQ(r.files_after.at(name_file), hero_name);
+        EXPECT_EQ(r.files_after.at(death_file), "0");
+        const std::string plain = r.plain();
+        EXPECT_EQ(plain.find("Желаете отхилить"), std::string::npos);
+        EXPECT_EQ(plain.find("Порошок кончился!"), std::string::npos);
+        EXPECT_EQ(plain.find("Вам не нужен порошок!"), std::string::npos);
+
+        // The tavern's last paragraph ends with a colon, before the dashes.
+        const std::string t = r.transcript();
+        EXPECT_TRUE(paragraph_before_ends_with(t, "<<Трактиръ 'Моржовый ХерЪ'>>", std::string(80, '-'), ":"));
+        if (std::string(c.answer) == "y") {
+            EXPECT_NE(plain.find("-Ох,крепкая штука.Ты еще чего-то ждешь,г`а?"), std::string::npos);
+        }
+    }
+}
+
+// Without a critical blow (every throw 0: random(1, 15) = 1) the head takes
+// 30 a turn: 60, 30 and exactly 0, which still gets the drunk's death line;
+// the hero loses random(1, 10) = 1 a turn.
+TEST(Chapter6Golden, TheDrunkAtExactlyZeroIsDown) {
+    RouteSpec spec = chapter6(1, 150, {21, 3, 22, 23, 0, 0}, "n");
+    spec.battle_dice = [](Draw) { return 0; };
+    const RouteResult r = play_route(spec);
+    ASSERT_TRUE(r.stopped_at_checkpoint);
+    EXPECT_TRUE(route_faults(spec, r).empty());
+    const Route brawl = brawl_banner() + brawl_ask() + hero_hp(149) + Route{line(tabs7 + "HP Человека: 60")} +
+                        brawl_ask() + hero_hp(148) + Route{line(tabs7 + "HP Человека: 30")} + brawl_ask() +
+                        hero_hp(147) + drunk_down();
+    EXPECT_EQ(mismatch(after_load(r.events), way_home() + flask_kept() + tavern() + brawl + evening()), "");
+    EXPECT_EQ(r.files_after.at(checkpoint_file), "7 1 147");
+    EXPECT_EQ(r.files_after.at(backpack_file), lines_of({21, 3, 22, 23, 0, 0}));
+    EXPECT_EQ(r.files_after.at(equipment_file), lines_of({2, 0, 0, 0}));
+}
+
+// A hero with 2 HP falls in the third turn of the brawl: the death the
+// brawl does not count, with no file written and no colour set back.
+TEST(Chapter6Golden, FallingInTheBrawlIsNotCounted) {
+    RouteSpec spec = chapter6(2, 2, {21, 3, 22, 0, 0, 0}, "y");
+    spec.files[death_file] = "4";
+    spec.battle_dice = [](Draw) { return 0; };
+    const RouteResult r = play_route(spec);
+    ASSERT_TRUE(r.end.has_value());
+    EXPECT_EQ(r.end->kind, EndKind::UncountedDeath);
+    EXPECT_TRUE(route_faults(spec, r).empty());
+    const Route brawl = brawl_banner() + brawl_ask() + hero_hp(1) + Route{line(tabs7 + "HP Человека: 60")} +
+                        brawl_ask() + hero_hp(0) + Route{line(tabs7 + "HP Человека: 30")} + brawl_ask() +
+                        Route{text(tabs7), colour(4), line("HP героя:0|Герой мёртв!"), line("Попробуй снова.")};
+    EXPECT_EQ(mismatch(after_load(r.events), way_home() + at_the_hunters(false) + tavern() + brawl), "");
+    EXPECT_TRUE(r.writes.empty());
+    EXPECT_EQ(r.files_after.at(death_file), "4");
+    EXPECT_EQ(r.dead_count, 4);
+    EXPECT_EQ(r.files_after.at(checkpoint_file), "6 2 2");
+}
+
+}  // namespace

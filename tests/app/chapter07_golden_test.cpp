@@ -1,0 +1,221 @@
+// Golden routes of chapter 7: the sleepless night and the morning decision.
+// Going to the meeting sets the rogue and the swordsman to their starting
+// HP; staying at home brings the inspection and the guards, six and then six
+// more, and a death on the counter for a hero who lives through them.
+//
+// The dice give 75 at every throw. Against a guard (130 HP) random(1, 15)
+// is then 6, a critical blow of 90 every turn: 40 after the first turn, -50
+// after the second, where random_miss() = 1 adds the generic finishing blow
+// (random(1, 8) = 1 + 75 % 7 = 6) and the guard's death line follows. Each
+// turn the guard takes random(5, 30) = 5 + 75 % 25 = 5 from the hero: 10 a
+// battle.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "save/save_files.h"
+#include "support/golden.h"
+#include "support/route_runner.h"
+
+namespace {
+
+using namespace golden;
+
+const std::string tabs4 = "\t\t\t\t";
+const std::string tabs7 = "\t\t\t\t\t\t\t";
+const std::string hero_name = "Добрыня";
+const std::string generic6 = "С ПОЛНОГО РАЗМАХУ ГОЛОВА ПРИПАЛА К ПРАХУ!!!";
+
+std::string lines_of(const std::vector<int>& ids) {
+    std::string r;
+    for (int id : ids) r += std::to_string(id) + "\n";
+    return r;
+}
+
+// A checkpoint of chapter 7 with fast reading.
+RouteSpec chapter7(int hero_class, int hp, const std::string& answer, const std::string& deaths = "0") {
+    RouteSpec spec;
+    spec.files = {{checkpoint_file, "7 " + std::to_string(hero_class) + " " + std::to_string(hp)},
+                  {name_file, hero_name},
+                  {backpack_file, lines_of({21, 3, 22, 0, 0, 0})},
+                  {equipment_file, lines_of({hero_class == 1 ? 2 : 1, 0, 0, 0})},
+                  {extra_file, "1 3\n0 0\n0 0\n"},
+                  {setting_file, "1"},
+                  {death_file, deaths}};
+    spec.typed = "n\ny\n";
+    spec.answers = {answer};
+    spec.stop_at_checkpoint = 8;
+    spec.zone_answer = 2;
+    spec.heal_answers = "y";
+    spec.battle_dice = [](Draw) { return 75; };
+    return spec;
+}
+
+std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (events[i].kind == ConsoleEvent::Kind::Clear) from = i + 1;
+    return {events.begin() + static_cast<std::ptrdiff_t>(from), events.end()};
+}
+
+// Steps 1 to 3: the night, the bare key wait, the menu in cyan with the
+// answer typed in cyan.
+Route night_and_menu() {
+    return {paras(6), key(), colour(3), line("1-Идти."), line("2-Не идти."), text(" "), read(ReadKind::Menu),
+            colour(15)};
+}
+
+// The guards.
+Route banner() { return {colour(3), line(tabs4 + "БИТВА СО СТРАЖЕЙ!"), colour(15)}; }
+Route ask_zone() {
+    return {colour(12), text("Куда бить(1-по голове/2-по телу/3-по ногам):"), colour(15), text(" "),
+            read(ReadKind::Zone)};
+}
+Route critical() { return {text(tabs7), colour(0, 12), text("Критический удар!"), colour(15), newline()}; }
+Route finishing() { return {colour(4), text(generic6), colour(15), newline()}; }
+Route hero_hp(int hp) { return {line(tabs7 + "HP героя:" + std::to_string(hp))}; }
+Route hero_dies() { return {text(tabs7), colour(4), line("HP героя:0|Герой мёртв!")}; }
+
+// One guard from `hp` on; the hero comes out 10 poorer.
+Route guard(int& hp) {
+    const Route r = banner() + ask_zone() + critical() + hero_hp(hp - 5) + Route{line(tabs7 + "HP стражника: 40")} +
+                    ask_zone() + critical() + finishing() + hero_hp(hp - 10) +
+                    Route{text(tabs7), colour(12), text("Вот страж и пал!"), colour(15), newline()};
+    hp -= 10;
+    return r;
+}
+
+Route six_guards(int& hp) {
+    Route r;
+    for (int i = 0; i < 6; ++i) r = r + guard(hp);
+    return r;
+}
+
+// Step 4a and b: the inspection, the red line and the red dashes.
+Route inspection() {
+    return {paras(7), colour(4), line("Герой был не согласен с ними и решил отстоять свою правоту!"), punk(),
+            colour(15)};
+}
+
+Route second_wave() { return {line("Услышав шум в комнату вбегают ещё шесть стражников..."), punk()}; }
+
+// Step 5a and b.
+Route meeting() { return {text(tabs4), colour(14), line("<<Встреча>>"), colour(15), paras(4)}; }
+
+// The night's doubts are there in their own words, and the last paragraph
+// before the menu trails off with three dots.
+void night_words(const RouteResult& r) {
+    const std::string plain = r.plain();
+    EXPECT_NE(plain.find("Правильно ли Вы поступаете?"), std::string::npos);
+    EXPECT_NE(plain.find("Нужно ли оно Вам,грамоту вернули,остались в живых? "), std::string::npos);
+    const std::string t = r.transcript();
+    EXPECT_NE(t.find("...{key}\n{key}{3/0}1-Идти.\n"), std::string::npos);
+}
+
+// Going: the rogue and the swordsman set off at their starting HP whatever
+// they had; the others keep theirs. The answer 3 counts as 1.
+struct GoCase {
+    int hero_class;
+    int hp;
+    const char* answer;
+    int hp_after;
+};
+
+TEST(Chapter7Golden, GoingToTheMeeting) {
+    const std::vector<GoCase> cases = {
+        {1, 100, "1", 220}, {1, 300, "1", 220}, {2, 100, "1", 240},   {2, 500, "3", 240},
+        {3, 123, "1", 123}, {0, 10, "3", 10},   {4, 99999, "1", 99999},
+    };
+    for (const GoCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hero_class) + " " + std::to_string(c.hp) + " answer " + c.answer);
+        const RouteSpec spec = chapter7(c.hero_class, c.hp, c.answer);
+        const RouteResult r = play_route(spec);
+        ASSERT_TRUE(r.stopped_at_checkpoint);
+        EXPECT_TRUE(route_faults(spec, r).empty());
+        // No battle and no heal offer: the meeting and the checkpoint.
+        EXPECT_EQ(mismatch(after_load(r.events), night_and_menu() + meeting() + checkpoint()), "");
+        night_words(r);
+        EXPECT_EQ(r.files_after.at(checkpoint_file),
+                  "8 " + std::to_string(c.hero_class) + " " + std::to_string(c.hp_after));
+        EXPECT_EQ(r.files_after.at(extra_file), "1 3\n0 0\n0 0\n");
+        EXPECT_EQ(r.files_after.at(backpack_file), lines_of({21, 3, 22, 0, 0, 0}));
+        EXPECT_EQ(r.files_after.at(death_file), "0");
+        EXPECT_EQ(r.writes.size(), 1u);
+    }
+}
+
+// Staying at home with 150 HP: twelve guards at 10 each leave the rogue 30,
+// which no one heals or resets. After the twelfth guard the counter grows by
+// one with no word printed, and the checkpoint follows.
+TEST(Chapter7Golden, StayingHomeThroughTwelveGuards) {
+    const RouteSpec spec = chapter7(1, 150, "2", "3");
+    const RouteResult r = play_route(spec);
+    ASSERT_TRUE(r.stopped_at_checkpoint);
+    EXPECT_TRUE(route_faults(spec, r).empty());
+    int hp = 150;
+    Route route = night_and_menu() + inspection() + six_guards(hp);
+    EXPECT_EQ(hp, 90);
+    route = route + second_wave() + six_guards(hp) + checkpoint();
+    EXPECT_EQ(mismatch(after_load(r.events), route), "");
+    night_words(r);
+    const std::string plain = r.plain();
+    EXPECT_NE(plain.find("-Мне кажется с твоей грамотой что-то не так,ты с ней что-то делал?"), std::string::npos);
+    EXPECT_NE(plain.find("-Ничего я с ней не делал,с чего ты взял?"), std::string::npos);
+    EXPECT_EQ(plain.find("<<Встреча>>"), std::string::npos);
+
+    EXPECT_EQ(r.files_after.at(checkpoint_file), "8 1 30");
+    EXPECT_EQ(r.files_after.at(death_file), "4");
+    EXPECT_EQ(r.dead_count, 4);
+    // The counter first, then the checkpoint; the game goes on.
+    ASSERT_EQ(r.writes.size(), 2u);
+    EXPECT_EQ(r.writes[0], (SaveFiles{{death_file, "4"}}));
+    EXPECT_EQ(r.writes[1].at(checkpoint_file), "8 1 30");
+    EXPECT_FALSE(r.end.has_value());
+    EXPECT_EQ(r.files_after.at(extra_file), "1 3\n0 0\n0 0\n");
+}
+
+// The hero starts with 60 HP: the sixth guard leaves him at exactly 0
+// (5 after its first turn, 0 after its second). He lives; the second wave
+// does not come, nothing is counted, and the checkpoint holds 0 HP.
+TEST(Chapter7Golden, StayHomeExactlyZero) {
+    const RouteSpec spec = chapter7(3, 60, "2");
+    const RouteResult r = play_route(spec);
+    ASSERT_TRUE(r.stopped_at_checkpoint);
+    EXPECT_TRUE(route_faults(spec, r).empty());
+    int hp = 60;
+    const Route guards = six_guards(hp);
+    EXPECT_EQ(hp, 0);
+    EXPECT_EQ(mismatch(after_load(r.events), night_and_menu() + inspection() + guards + checkpoint()), "");
+    EXPECT_NE(r.plain().find(tabs7 + "HP героя:0\n"), std::string::npos);
+    EXPECT_EQ(r.plain().find("Услышав шум"), std::string::npos);
+    EXPECT_EQ(r.files_after.at(checkpoint_file), "8 3 0");
+    EXPECT_EQ(r.files_after.at(death_file), "0");
+    EXPECT_EQ(r.dead_count, 0);
+    ASSERT_EQ(r.writes.size(), 1u);
+    EXPECT_EQ(r.writes[0].size(), 5u);
+}
+
+// A swordsman with 15 HP: the first guard leaves 5; in the second battle
+// the hero is at 0 after one turn and at -5 after the next, when the
+// finishing blow is still printed before his death. The battle counts it.
+TEST(Chapter7Golden, StayingHomeAndFallingToTheGuards) {
+    const RouteSpec spec = chapter7(2, 15, "2", "1");
+    const RouteResult r = play_route(spec);
+    ASSERT_TRUE(r.end.has_value());
+    EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
+    EXPECT_TRUE(route_faults(spec, r).empty());
+    int hp = 15;
+    const Route route = night_and_menu() + inspection() + guard(hp) + banner() + ask_zone() + critical() +
+                        hero_hp(0) + Route{line(tabs7 + "HP стражника: 40")} + ask_zone() + critical() +
+                        finishing() + hero_dies();
+    EXPECT_EQ(mismatch(after_load(r.events), route), "");
+    EXPECT_EQ(r.files_after.at(death_file), "2");
+    EXPECT_EQ(r.dead_count, 2);
+    EXPECT_EQ(r.files_after.at(checkpoint_file), "7 2 15");
+    ASSERT_EQ(r.writes.size(), 1u);
+    EXPECT_EQ(r.writes[0], (SaveFiles{{death_file, "2"}}));
+}
+
+}  // namespace

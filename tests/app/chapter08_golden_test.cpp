@@ -1,0 +1,241 @@
+// Golden routes of chapter 8: the march to the cliff by the sea and the
+// wolves. Charging them is five wolf battles and then the pack leader, unless
+// the hero is left with exactly 0 HP; waiting for them is three battles; the
+// burning stick is none. The heal offer comes after every choice that lives.
+//
+// The dice give 75 at every throw. Against a wolf (120 HP) random(1, 15) is
+// then 6, a critical blow of 90 every turn: 30 after the first turn, -60
+// after the second, where random_miss() = 1 adds the generic finishing blow
+// (random(1, 8) = 1 + 75 % 7 = 6) and the wolf's death line follows. Each
+// turn the wolf bites for random(10, 13) = 10 + 75 % 3 = 10: 20 a battle.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "save/save_files.h"
+#include "support/golden.h"
+#include "support/route_runner.h"
+
+namespace {
+
+using namespace golden;
+
+const std::string tabs4 = "\t\t\t\t";
+const std::string tabs7 = "\t\t\t\t\t\t\t";
+const std::string hero_name = "Добрыня";
+const std::string generic6 = "С ПОЛНОГО РАЗМАХУ ГОЛОВА ПРИПАЛА К ПРАХУ!!!";
+
+std::string lines_of(const std::vector<int>& ids) {
+    std::string r;
+    for (int id : ids) r += std::to_string(id) + "\n";
+    return r;
+}
+
+std::string extra_of(int powder) {
+    return (powder > 0 ? "1 " + std::to_string(powder) : std::string("0 0")) + "\n0 0\n0 0\n";
+}
+
+// A checkpoint of chapter 8 with fast reading.
+RouteSpec chapter8(int hero_class, int hp, int powder, const std::string& answer) {
+    RouteSpec spec;
+    spec.files = {{checkpoint_file, "8 " + std::to_string(hero_class) + " " + std::to_string(hp)},
+                  {name_file, hero_name},
+                  {backpack_file, lines_of({21, 3, 22, 23, 0, 0})},
+                  {equipment_file, lines_of({hero_class == 1 ? 2 : 1, 0, 0, 0})},
+                  {extra_file, extra_of(powder)},
+                  {setting_file, "1"},
+                  {death_file, "2"}};
+    spec.typed = "n\ny\n";
+    spec.answers = {answer};
+    spec.stop_at_checkpoint = 9;
+    spec.zone_answer = 2;
+    spec.heal_answers = "yn";  // one dose at every offer
+    spec.battle_dice = [](Draw) { return 75; };
+    return spec;
+}
+
+std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (events[i].kind == ConsoleEvent::Kind::Clear) from = i + 1;
+    return {events.begin() + static_cast<std::ptrdiff_t>(from), events.end()};
+}
+
+// Steps 1 to 6: Вилл's greeting with the name, the four paragraphs, the
+// bare key wait, the title, the seventeen paragraphs of the road and the
+// menu.
+Route road_and_menu() {
+    return Route{line("-О,ты уже тут.Привет " + hero_name + "-поприветсвовал Вилл,когда они подошли к Герою. ")} +
+           para("-И тебе привет.Чего так долго? ") +
+           Route{paras(3), key(), text(tabs4), colour(14), line("<<Путь в лес>>"), colour(15), paras(16)} +
+           para("Внезапно из леса выбежали волки на запах еды...") +
+           Route{colour(3), line("Как поступит герой?:"), line("1)Ринуться на них и попытаться напугать. "),
+                 line("2)Остаться на месте и ждать,пока они приблизяться."),
+                 line("3)Взять дрын из костра и побежать на них."), colour(15), text(" "), read(ReadKind::Menu)};
+}
+
+// The wolves.
+Route banner() { return {colour(3), line(tabs4 + "БИТВА С ВОЛКОМ!"), colour(15)}; }
+Route ask_zone() {
+    return {colour(12), text("Куда бить(1-по голове/2-по телу/3-по ногам):"), colour(15), text(" "),
+            read(ReadKind::Zone)};
+}
+Route critical() { return {text(tabs7), colour(0, 12), text("Критический удар!"), colour(15), newline()}; }
+Route finishing() { return {colour(4), text(generic6), colour(15), newline()}; }
+Route hero_hp(int hp) { return {line(tabs7 + "HP героя:" + std::to_string(hp))}; }
+
+Route wolf(int& hp) {
+    const Route r = banner() + ask_zone() + critical() + hero_hp(hp - 10) + Route{line(tabs7 + "HP монстра: 30")} +
+                    ask_zone() + critical() + finishing() + hero_hp(hp - 20) +
+                    Route{text(tabs7), colour(12, 7), text("Волк мёртв!"), colour(15), newline()};
+    hp -= 20;
+    return r;
+}
+
+Route wolves(int n, int& hp) {
+    Route r;
+    for (int i = 0; i < n; ++i) r = r + wolf(hp);
+    return r;
+}
+
+const std::string charge_words =
+    "Герой побежал на них стараясь напугать,но ничего у него не вышло и это был бой на смерть...";
+
+// The heal offer with one dose taken when it is offered.
+Route extra_list(int powder) {
+    return {line(powder > 0 ? "В ячейке №1 Р`льех|Кол:" + std::to_string(powder) : "В ячейке №1 Пусто|Кол:0"),
+            line("В ячейке №2 Пусто|Кол:0"), line("В ячейке №3 Пусто|Кол:0")};
+}
+Route heal_offer(int hero_class, int& hp, int& powder) {
+    const int cap = hero_class == 1 ? 220 : 240;
+    Route r = extra_list(powder);
+    if (hp == cap) return r + line("Вам не нужен порошок!");
+    if (hp > cap) return r;
+    if (powder == 0) return r + line("Порошок кончился!");
+    r = r + Route{text("Желаете отхилить 70 HP Р`льехом(" + std::to_string(powder) + ")?(y/n):"),
+                  read(ReadKind::HealChar)};
+    --powder;
+    hp = std::min(hp + 70, cap);
+    return r + Route{line("HP героя:" + std::to_string(hp)), line("Пополнить ещё хп?(y/n):"), read(ReadKind::HealChar)};
+}
+
+// The fixed words inside the narration of the road.
+void road_words(const RouteResult& r) {
+    EXPECT_NE(r.plain().find("'Нужно искать хорошее в любой ситуации,и фокусироваться на этом'-говорил старый учитель."),
+              std::string::npos);
+}
+
+// Choice 1 with 100 HP: five wolves at 20 each leave exactly 0. No pack
+// leader; the heal offer gives one dose (the last one, so the slot is
+// empty in the checkpoint) and the game goes on.
+TEST(Chapter8Golden, ChargeExactlyZero) {
+    const RouteSpec spec = chapter8(2, 100, 1, "1");
+    const RouteResult r = play_route(spec);
+    ASSERT_TRUE(r.stopped_at_checkpoint);
+    EXPECT_TRUE(route_faults(spec, r).empty());
+    int hp = 100;
+    int powder = 1;
+    // The charge has no line end: the first banner's colour and tabs follow
+    // on its line.
+    Route route = road_and_menu() + text(charge_words) + wolves(5, hp);
+    EXPECT_EQ(hp, 0);
+    route = route + heal_offer(2, hp, powder) + checkpoint();
+    EXPECT_EQ(mismatch(after_load(r.events), route), "");
+    road_words(r);
+    EXPECT_NE(r.transcript().find(charge_words + "{3/0}" + tabs4 + "БИТВА С ВОЛКОМ!\n"), std::string::npos);
+    EXPECT_EQ(r.plain().find("вожак стаи"), std::string::npos);
+    EXPECT_EQ(r.files_after.at(checkpoint_file), "9 2 70");
+    EXPECT_EQ(r.files_after.at(extra_file), extra_of(0));
+    EXPECT_EQ(r.files_after.at(death_file), "2");
+    EXPECT_EQ(r.dead_count, 2);
+    EXPECT_EQ(r.files_after.at(backpack_file), lines_of({21, 3, 22, 23, 0, 0}));
+}
+
+// Choice 1 with HP to spare: the pack leader kills whoever is left (101 HP:
+// 1 after the fifth wolf), and a hero with 30 HP falls to the second wolf.
+// Both are counted once.
+struct ChargeDeath {
+    int hp;
+    int wolves_won;
+    Route end;
+};
+
+TEST(Chapter8Golden, ChargeIsADeath) {
+    const std::vector<ChargeDeath> cases = {
+        {101, 5,
+         {colour(4),
+          line("Но через,буквально,полсекунды из леса выбежал вожак стаи и разорвал уставшего героя на куски."),
+          colour(15)}},
+        {30, 1,
+         banner() + ask_zone() + critical() + hero_hp(0) + Route{line(tabs7 + "HP монстра: 30")} + ask_zone() +
+             critical() + finishing() + Route{text(tabs7), colour(4), line("HP героя:0|Герой мёртв!")}},
+    };
+    for (const ChargeDeath& c : cases) {
+        SCOPED_TRACE(c.hp);
+        const RouteSpec spec = chapter8(1, c.hp, 2, "1");
+        const RouteResult r = play_route(spec);
+        ASSERT_TRUE(r.end.has_value());
+        EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
+        EXPECT_TRUE(route_faults(spec, r).empty());
+        int hp = c.hp;
+        const Route route = road_and_menu() + text(charge_words) + wolves(c.wolves_won, hp) + c.end;
+        EXPECT_EQ(mismatch(after_load(r.events), route), "");
+        EXPECT_EQ(r.files_after.at(death_file), "3");
+        EXPECT_EQ(r.dead_count, 3);
+        EXPECT_EQ(r.files_after.at(checkpoint_file), "8 1 " + std::to_string(c.hp));
+        ASSERT_EQ(r.writes.size(), 1u);
+        EXPECT_EQ(r.writes[0], (SaveFiles{{death_file, "3"}}));
+    }
+}
+
+// Choices 2 and 3.
+struct StandCase {
+    const char* answer;
+    int hero_class;
+    int hp;
+    int powder;
+    int wolves;
+    const char* checkpoint;
+    int powder_after;
+};
+
+TEST(Chapter8Golden, WaitingOrTheBurningStick) {
+    const std::vector<StandCase> cases = {
+        // The rogue loses 60 to three wolves; one dose takes him to his cap.
+        {"2", 1, 220, 3, 3, "9 1 220", 2},
+        // The swordsman at 240 needs no powder.
+        {"3", 2, 240, 2, 0, "9 2 240", 2},
+        // Below his cap with nothing to take.
+        {"3", 2, 100, 0, 0, "9 2 100", 0},
+    };
+    for (const StandCase& c : cases) {
+        SCOPED_TRACE(std::string(c.answer) + " " + std::to_string(c.hp));
+        const RouteSpec spec = chapter8(c.hero_class, c.hp, c.powder, c.answer);
+        const RouteResult r = play_route(spec);
+        ASSERT_TRUE(r.stopped_at_checkpoint);
+        EXPECT_TRUE(route_faults(spec, r).empty());
+        int hp = c.hp;
+        int powder = c.powder;
+        Route route = road_and_menu();
+        if (std::string(c.answer) == "2") {
+            route = route + line("Герой встал в позицию для боя ожидая пока они подойдут...") + wolves(c.wolves, hp) +
+                    para("Схватка с волками была напряженной,но Герою удалось избежать смерти...Оставшиеся волки "
+                         "решили отступить");
+        } else {
+            route = route + para("Герой хватает полыхающий дрын и бежит на встречу волкам!") +
+                    para("Волки струсили,испугавшись пламени и отступили.");
+        }
+        route = route + heal_offer(c.hero_class, hp, powder) + checkpoint();
+        EXPECT_EQ(mismatch(after_load(r.events), route), "");
+        road_words(r);
+        EXPECT_EQ(r.files_after.at(checkpoint_file), c.checkpoint);
+        EXPECT_EQ(r.files_after.at(extra_file), extra_of(c.powder_after));
+        EXPECT_EQ(r.files_after.at(death_file), "2");
+        EXPECT_EQ(r.writes.size(), 1u);
+    }
+}
+
+}  // namespace

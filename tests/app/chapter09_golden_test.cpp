@@ -1,0 +1,242 @@
+// Golden routes of chapter 9: the night at the camp, Мол's morning temper,
+// the hydroponi, Гарри's beating and the edge of the Лес Злобы. Every event
+// from the loaded checkpoint to the checkpoint of chapter 10.
+//
+// The dice give 75 at every throw and every zone answer is 2. random(1, 15)
+// is then 6, a critical blow of 90 every turn, random_miss() is 1 and the
+// generic finishing text is number 6 (random(1, 8) = 1 + 75 % 7).
+// The hydroponi (280 HP): 190, 100, 10, then the finishing blow takes it to
+// -10; it bites for random(1, 15) = 6 a turn, 18 in all.
+// Гарри (120 HP): 30, then -60 and the finishing blow; he hits for
+// random(1, 3) = 2 a turn, 4 in all.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "save/save_files.h"
+#include "support/golden.h"
+#include "support/route_runner.h"
+
+namespace {
+
+using namespace golden;
+
+const std::string tabs4 = "\t\t\t\t";
+const std::string tabs7 = "\t\t\t\t\t\t\t";
+const std::string hero_name = "Добрыня";
+const std::string generic6 = "С ПОЛНОГО РАЗМАХУ ГОЛОВА ПРИПАЛА К ПРАХУ!!!";
+
+std::string lines_of(const std::vector<int>& ids) {
+    std::string r;
+    for (int id : ids) r += std::to_string(id) + "\n";
+    return r;
+}
+
+std::string extra_of(int powder) {
+    return (powder > 0 ? "1 " + std::to_string(powder) : std::string("0 0")) + "\n0 0\n0 0\n";
+}
+
+// A checkpoint of chapter 9 with fast reading.
+RouteSpec chapter9(int hero_class, int hp, int powder, const std::string& heal_answers) {
+    RouteSpec spec;
+    spec.files = {{checkpoint_file, "9 " + std::to_string(hero_class) + " " + std::to_string(hp)},
+                  {name_file, hero_name},
+                  {backpack_file, lines_of({21, 3, 22, 0, 0, 0})},
+                  {equipment_file, lines_of({hero_class == 1 ? 2 : 1, 0, 0, 0})},
+                  {extra_file, extra_of(powder)},
+                  {setting_file, "1"},
+                  {death_file, "0"}};
+    spec.typed = "n\ny\n";
+    spec.stop_at_checkpoint = 10;
+    spec.zone_answer = 2;
+    spec.heal_answers = heal_answers;
+    spec.battle_dice = [](Draw) { return 75; };
+    return spec;
+}
+
+std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (events[i].kind == ConsoleEvent::Kind::Clear) from = i + 1;
+    return {events.begin() + static_cast<std::ptrdiff_t>(from), events.end()};
+}
+
+// The hero as the route goes: HP, powder, class, and how he answers the
+// heal offers (one dose at every offer, or none).
+struct Hero {
+    int hero_class;
+    int hp;
+    int powder;
+    bool one_dose;
+};
+
+Route extra_list(int powder) {
+    return {line(powder > 0 ? "В ячейке №1 Р`льех|Кол:" + std::to_string(powder) : "В ячейке №1 Пусто|Кол:0"),
+            line("В ячейке №2 Пусто|Кол:0"), line("В ячейке №3 Пусто|Кол:0")};
+}
+
+Route heal_offer(Hero& h) {
+    const int cap = h.hero_class == 1 ? 220 : 240;
+    Route r = extra_list(h.powder);
+    if (h.hp == cap) return r + line("Вам не нужен порошок!");
+    if (h.hp > cap) return r;
+    if (h.powder == 0) return r + line("Порошок кончился!");
+    r = r + Route{text("Желаете отхилить 70 HP Р`льехом(" + std::to_string(h.powder) + ")?(y/n):"),
+                  read(ReadKind::HealChar)};
+    if (!h.one_dose) return r;
+    --h.powder;
+    h.hp = std::min(h.hp + 70, cap);
+    return r + Route{line("HP героя:" + std::to_string(h.hp)), line("Пополнить ещё хп?(y/n):"), read(ReadKind::HealChar)};
+}
+
+// Battles.
+Route banner(const std::string& title) { return {colour(3), line(tabs4 + title), colour(15)}; }
+Route ask_zone() {
+    return {colour(12), text("Куда бить(1-по голове/2-по телу/3-по ногам):"), colour(15), text(" "),
+            read(ReadKind::Zone)};
+}
+Route critical() { return {text(tabs7), colour(0, 12), text("Критический удар!"), colour(15), newline()}; }
+Route finishing() { return {colour(4), text(generic6), colour(15), newline()}; }
+Route hero_hp(int hp) { return {line(tabs7 + "HP героя:" + std::to_string(hp))}; }
+
+Route hydroponi(Hero& h) {
+    const int hp = h.hp;
+    h.hp -= 18;
+    return banner("БИТВА С ГИДРОПОНИ!") + ask_zone() + critical() + hero_hp(hp - 6) +
+           Route{line(tabs7 + "HP монстра: 190")} + ask_zone() + critical() + hero_hp(hp - 12) +
+           Route{line(tabs7 + "HP монстра: 100")} + ask_zone() + critical() + finishing() + hero_hp(hp - 18) +
+           Route{text(tabs7), colour(2, 6), text("Эта жуткая тварь мертва!"), colour(15), newline()};
+}
+
+// Гарри's label has no blank; his death line stands at the margin.
+Route harry(Hero& h) {
+    const int hp = h.hp;
+    h.hp -= 4;
+    return banner("Время избить Гарри за трусость!!!") + ask_zone() + critical() + hero_hp(hp - 2) +
+           Route{line(tabs7 + "HP Гарри:30")} + ask_zone() + critical() + finishing() + hero_hp(hp - 4) +
+           Route{colour(12), text("Получил в рыло за трусость!"), colour(15), newline()};
+}
+
+// The chapter, from the pocket find to the checkpoint.
+Route chapter_route(Hero& h) {
+    // Steps 1 to 8. The find has no line end: the first paragraph of the
+    // night goes on from it. Мол's threat has none either.
+    Route r = Route{text("В кармане находите два забытых пакетика Р`льеха"), paras(3), colour(14), text(tabs4),
+                    line("<<Cледующий день>>"), colour(15), paras(2), colour(12),
+                    line("-Не смей приближаться ко мне!"), some_text(), colour(15), paras(3), key()};
+    h.powder += 2;
+    // Steps 9 to 13: the wood, the Epigon in grey, the shout in yellow, the
+    // hydroponi.
+    r = r + Route{paras(10), colour(7), paras(1), colour(15), colour(14), paras(1), colour(15), paras(2), punk()};
+    r = r + hydroponi(h);
+    r = r + punk();
+    r = r + heal_offer(h);
+    // Steps 14 to 19: the trophy and the item message, powder +3, the talk
+    // with Гарри (the rebuke in dark red), the fight.
+    r = r + Route{paras(1)} +
+        para("Вскрыл брюхо Гидропони,по запаху понял что мясо не очень подходит в пищу,а в желудке нашел три "
+             "мишочка Р`льеха.");
+    h.powder += 3;
+    r = r + Route{paras(1), colour(4), paras(1), colour(15), paras(2), punk()};
+    r = r + harry(h);
+    r = r + punk();
+    r = r + heal_offer(h);
+    // Steps 20 to 24.
+    r = r + Route{paras(6), line("-Эй,там в кустах твой друг.Глянь,не сдох он там.-крикнул Виллу " + hero_name),
+                  paras(1), key(), paras(5)};
+    // Step 25: the rogue's find.
+    if (h.hero_class == 1) {
+        r = r + para("Недалеко от тропы Герой заметил чей-то схрон.Там он нашёл пару мешочков Рлье`ха");
+        h.powder += 2;
+    }
+    // Steps 26 to 30.
+    return r + Route{paras(5), punk(), paras(8), punk()} + checkpoint();
+}
+
+// Where a print has no line end, what follows up to the next key wait stays
+// on its line.
+bool same_line_to_key(const std::string& transcript, const std::string& from) {
+    const std::size_t at = transcript.find(from);
+    if (at == std::string::npos) return false;
+    const std::size_t key_at = transcript.find("{key}", at + from.size());
+    if (key_at == std::string::npos) return false;
+    return transcript.substr(at + from.size(), key_at - at - from.size()).find('\n') == std::string::npos;
+}
+
+// Where a paragraph's key wait and line end are followed by the dashes; the
+// last two are the edge of the Forest (step 27) and the plan (step 29).
+std::vector<std::size_t> paragraph_ends_before_dashes(const std::string& transcript) {
+    std::vector<std::size_t> r;
+    const std::string mark = "{key}\n" + std::string(80, '-');
+    for (std::size_t at = transcript.find(mark); at != std::string::npos; at = transcript.find(mark, at + 1))
+        r.push_back(at);
+    return r;
+}
+
+struct ClassCase {
+    const char* what;
+    Hero hero;
+    const char* checkpoint;
+    int powder_after;
+};
+
+TEST(Chapter9Golden, RogueAndOthers) {
+    const std::vector<ClassCase> cases = {
+        // 2 + 3 + 2 for the rogue, who declines every dose: 220 - 18 - 4.
+        {"rogue", {1, 220, 0, false}, "10 1 198", 7},
+        // No stash for the swordsman: 2 + 3.
+        {"swordsman", {2, 240, 0, false}, "10 2 218", 5},
+        // One dose at each offer, each up to the cap: 222 to 240, 236 to
+        // 240; 2 - 1 + 3 - 1.
+        {"swordsman healing", {2, 240, 0, true}, "10 2 240", 3},
+        // The rogue healing: 202 to 220, 216 to 220; 1 + 2 - 1 + 3 - 1 + 2.
+        {"rogue healing", {1, 220, 1, true}, "10 1 220", 6},
+    };
+    for (const ClassCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RouteSpec spec = chapter9(c.hero.hero_class, c.hero.hp, c.hero.powder, c.hero.one_dose ? "yn" : "n");
+        const RouteResult r = play_route(spec);
+        ASSERT_TRUE(r.stopped_at_checkpoint);
+        EXPECT_TRUE(route_faults(spec, r).empty());
+        Hero h = c.hero;
+        EXPECT_EQ(mismatch(after_load(r.events), chapter_route(h)), "");
+        EXPECT_EQ(r.files_after.at(checkpoint_file), c.checkpoint);
+        EXPECT_EQ(r.files_after.at(extra_file), extra_of(c.powder_after));
+        EXPECT_EQ(r.files_after.at(backpack_file), lines_of({21, 3, 22, 0, 0, 0}));
+        EXPECT_EQ(r.files_after.at(name_file), hero_name);
+
+        const std::string t = r.transcript();
+        // Step 1 and step 6 run on into the next paragraph's line.
+        EXPECT_TRUE(same_line_to_key(t, "В кармане находите два забытых пакетика Р`льеха"));
+        EXPECT_TRUE(same_line_to_key(t, "-Не смей приближаться ко мне!\n"));
+        // The C of the next day's title is the Latin letter.
+        EXPECT_NE(r.plain().find("<<\x43ледующий день>>"), std::string::npos);
+        // The two paragraphs that end with a colon: the punch before Гарри's
+        // fight and the poles before the dashes.
+        EXPECT_NE(t.find(":{key}\n" + std::string(80, '-') + "{3/0}" + tabs4 + "Время избить Гарри"),
+                  std::string::npos);
+        const std::vector<std::size_t> before_dashes = paragraph_ends_before_dashes(t);
+        ASSERT_GE(before_dashes.size(), 2u);
+        EXPECT_EQ(t[before_dashes[before_dashes.size() - 2] - 1], ':');
+        const bool stash = r.plain().find("Там он нашёл пару мешочков Рлье`ха") != std::string::npos;
+        EXPECT_EQ(stash, c.hero.hero_class == 1);
+    }
+}
+
+// The other classes go the swordsman's way at the stash: a fishman who
+// declines the doses ends with the same 5 units. His heal cap is not the
+// story's business, so only the files are pinned here.
+TEST(Chapter9Golden, NoStashForTheFishman) {
+    const RouteSpec spec = chapter9(3, 250, 0, "n");
+    const RouteResult r = play_route(spec);
+    ASSERT_TRUE(r.stopped_at_checkpoint);
+    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_EQ(r.files_after.at(checkpoint_file), "10 3 228");
+    EXPECT_EQ(r.files_after.at(extra_file), extra_of(5));
+    EXPECT_EQ(r.plain().find("схрон"), std::string::npos);
+}
+
+}  // namespace
