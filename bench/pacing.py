@@ -6,9 +6,18 @@ Prints:
   * a separator's (80 dashes) against 2.4 s,
   * smooth narration paragraphs against 25 ms per character,
     each as a ratio (target: at most 1.02);
-  * the CPU time the game uses during a 3-second key wait (target: < 10 ms);
+  * the CPU time the game uses during a 3-second key wait (target: < 10 ms),
+    and while it prints the separator and the smooth paragraphs (target:
+    under 1 % of the time they take);
   * the delay from a key press to the next printed character (target: < 5 ms);
+  * a key pressed one second into a smooth paragraph: the delay until its
+    last character is on the terminal (target: < 100 ms);
   * peak memory (VmHWM).
+
+The window is 120 columns wide, so the game breaks long lines at a blank; a
+line end that stands for a blank is paced like the blank and is counted as
+one character. --cols 0 gives a window that does not tell its size, where
+nothing is broken.
 
 Times are taken from the moments at which bytes arrive on the master side of
 the pseudo-terminal. A paced text of n characters prints character i at
@@ -22,7 +31,7 @@ answers 0 (smooth) to the reading-mode question and measures the first
 narration paragraphs. Nothing in the working directory of the player is
 touched: the game runs in a temporary directory.
 
-Usage: bench/pacing.py [--exe PATH] [--runs N] [--paragraphs N]
+Usage: bench/pacing.py [--exe PATH] [--runs N] [--paragraphs N] [--cols N]
 The executable defaults to $TQ_BUILD_DIR/linux/textquest, TQ_BUILD_DIR
 defaulting to the build directory of this repository.
 """
@@ -62,9 +71,10 @@ class Game:
     was read from the master side. Single-threaded: output is only read
     while the benchmark waits, which it does through `pump`."""
 
-    def __init__(self, exe, cwd):
+    def __init__(self, exe, cwd, cols=120):
         self.master, self.slave = os.openpty()
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 120, 0, 0))
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ,
+                    struct.pack("HHHH", 50 if cols else 0, cols, 0, 0))
         env = dict(os.environ)
         env.setdefault("TERM", "xterm")
         self.proc = subprocess.Popen(
@@ -86,9 +96,18 @@ class Game:
         self.stamps.extend([now] * len(chunk))
         return True
 
+    def mode(self):
+        """'key wait' (a read that waits for one key), 'printing' (paced text
+        that a key may finish: keys unechoed, reads that never wait), or
+        'other'."""
+        attrs = termios.tcgetattr(self.slave)
+        flags, cc = attrs[3], attrs[6]
+        if flags & (termios.ICANON | termios.ECHO):
+            return "other"
+        return "key wait" if cc[termios.VMIN] >= 1 else "printing"
+
     def in_key_wait(self):
-        flags = termios.tcgetattr(self.slave)[3]
-        return not (flags & termios.ICANON) and not (flags & termios.ECHO)
+        return self.mode() == "key wait"
 
     def wait_for(self, pattern, start=0, timeout=GUARD):
         deadline = time.perf_counter() + timeout
@@ -180,10 +199,11 @@ def logo_ratio(game, search_from):
     return seconds, seconds / ((LOGO_CHARS - 1) * 0.001), rows_end
 
 
-def paragraph_ratio(game, start, end):
-    """The paced characters between two offsets: (chars, seconds, ratio)."""
+def paced_offsets(game, start, end):
+    """Offsets of the paced characters between two offsets: every code point
+    but colour codes, and line ends only inside the text (where one stands
+    for a blank: CR LF is one character, at its LF)."""
     raw = bytes(game.data[start:end])
-    # Offsets of the code points, skipping colour codes and line ends.
     offsets = []
     i = 0
     while i < len(raw):
@@ -193,9 +213,18 @@ def paragraph_ratio(game, start, end):
             continue
         b = raw[i]
         n = 1 if b < 0x80 else 2 if b < 0xE0 else 3 if b < 0xF0 else 4
-        if raw[i:i + 1] not in (b"\r", b"\n"):
+        if raw[i:i + 1] == b"\n":
+            if offsets:
+                offsets.append(start + i)
+        elif raw[i:i + 1] != b"\r":
             offsets.append(start + i)
         i += n
+    return offsets
+
+
+def paragraph_ratio(game, start, end):
+    """The paced characters between two offsets: (chars, seconds, ratio)."""
+    offsets = paced_offsets(game, start, end)
     if len(offsets) < 2:
         return None
     seconds = span(game, offsets[0], offsets[-1])
@@ -213,11 +242,23 @@ def prepare(directory):
     (d / "outdop_inv.txt").write_bytes(b"0 0\n" * 3)
 
 
-def one_run(exe, paragraphs):
-    res = {"logo": [], "separator": [], "paragraph": [], "latency": [], "cpu": [], "hwm": None}
+def pump_until(game, moment):
+    while time.perf_counter() < moment:
+        game.pump(max(0.0, min(0.01, moment - time.perf_counter())))
+
+
+def cpu_seconds(sample):
+    """The finer of the two CPU figures of Game.cpu()."""
+    ticks, sched = sample
+    return ticks if sched is None else sched
+
+
+def one_run(exe, paragraphs, cols):
+    res = {"logo": [], "separator": [], "paragraph": [], "latency": [], "cpu": [], "hwm": None,
+           "printing cpu": [], "finish": []}
     with tempfile.TemporaryDirectory(prefix="tq-bench-") as tmp:
         prepare(tmp)
-        game = Game(exe, tmp)
+        game = Game(exe, tmp, cols)
         try:
             logo = logo_ratio(game, 0)
             if logo:
@@ -256,10 +297,16 @@ def one_run(exe, paragraphs):
                 return res
             mark = len(game.data)
             game.send(b"1\n")
+            begun = game.wait_for(b"--", mark)
+            before = game.cpu()
             at = game.wait_for(DASHES, mark)
             if at >= 0:
+                after = game.cpu()
                 seconds = span(game, at, at + 79)
                 res["separator"].append((seconds, seconds / (79 * 0.030)))
+                if begun >= 0:
+                    res["printing cpu"].append(("separator", cpu_seconds(after) - cpu_seconds(before),
+                                                span(game, begun, at + 79)))
 
             # Smooth reading from here on.
             at = game.wait_for(MODE_Q, mark)
@@ -268,15 +315,36 @@ def one_run(exe, paragraphs):
                 return res
             game.send(b"0\n")
             start = game.wait_for(b"0\r\n", at) + 3
+            before = game.cpu()
             for _ in range(paragraphs):
                 if not game.wait_key_wait():
                     break
+                after = game.cpu()
                 end = len(game.data)
                 p = paragraph_ratio(game, start, end)
                 if p:
                     res["paragraph"].append(p)
+                    res["printing cpu"].append(("smooth paragraph",
+                                                cpu_seconds(after) - cpu_seconds(before), p[1]))
                 res["latency"].append(("after a paragraph", game.key_latency()))
                 start = len(game.data)
+                before = game.cpu()
+
+            # One more paragraph, finished by a key one second in (a build that
+            # does not watch the keyboard while it prints never gets here).
+            give_up = time.perf_counter() + 2.0
+            while game.mode() != "printing" and time.perf_counter() < give_up:
+                game.pump(0.001)
+            first = len(game.data)
+            while len(game.data) == first and time.perf_counter() < give_up:
+                game.pump(0.01)
+            if game.mode() == "printing" and len(game.data) > first:
+                pump_until(game, game.stamps[first] + 1.0)
+                if game.mode() == "printing":
+                    pressed = time.perf_counter()
+                    game.send(b"k")
+                    if game.wait_key_wait():
+                        res["finish"].append(game.stamps[-1] - pressed)
             res["hwm"] = game.status("VmHWM")
         finally:
             if res["hwm"] is None and game.proc.poll() is None:
@@ -290,17 +358,20 @@ def main():
     ap.add_argument("--exe", default=str(DEFAULT_EXE))
     ap.add_argument("--runs", type=int, default=1)
     ap.add_argument("--paragraphs", type=int, default=3)
+    ap.add_argument("--cols", type=int, default=120,
+                    help="width of the window; 0: a window that does not tell its size")
     args = ap.parse_args()
     exe = Path(args.exe)
     if not exe.is_file():
         sys.exit("no executable at %s (build the linux preset first)" % exe)
 
-    runs = [one_run(exe, args.paragraphs) for _ in range(args.runs)]
+    runs = [one_run(exe, args.paragraphs, args.cols) for _ in range(args.runs)]
 
     def verdict(ok):
         return "ok" if ok else "OVER TARGET"
 
-    print("textquest pacing benchmark: %s, %d run(s)" % (exe, len(runs)))
+    print("textquest pacing benchmark: %s, %d run(s), window %s" %
+          (exe, len(runs), "%d columns" % args.cols if args.cols else "of no size"))
     print()
     print("Paced output (ratio = measured / ideal, target <= 1.02)")
     for r in runs:
@@ -327,6 +398,20 @@ def main():
                 line += ", %.3f ms by schedstat" % (sched * 1000)
             worst = max(ticks, sched or 0.0)
             print(line + "  " + verdict(worst < 0.010))
+    print()
+    print("CPU time while printing (target: under 1 % of the printing time)")
+    for r in runs:
+        for what, cpu, seconds in r["printing cpu"]:
+            share = cpu / seconds if seconds > 0 else 0.0
+            print("  %s: %.3f ms in %.3f s (%.4f %%)  %s"
+                  % (what, cpu * 1000, seconds, share * 100, verdict(share < 0.01)))
+    print()
+    print("A key one second into a smooth paragraph: its last character (target < 100 ms)")
+    for r in runs:
+        for seconds in r["finish"]:
+            print("  %.3f ms  %s" % (seconds * 1000, verdict(seconds < 0.100)))
+        if not r["finish"]:
+            print("  not measured")
     print()
     print("Key press to the next printed character (target < 5 ms)")
     lat = []

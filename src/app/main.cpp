@@ -1,10 +1,12 @@
 // textquest: entry point. Makes the session on the native console and the
-// save files of the working directory, and runs the game.
+// save files of the working directory, and runs the game. A save that was
+// interrupted last time is finished or cleared away before anything is read.
 
 #include "app/game.h"
 #include "app/session.h"
 #include "combat/dice.h"
 #include "console/platform.h"
+#include "save/save_files.h"
 #include "save/save_store.h"
 
 Platform& native_platform();
@@ -13,6 +15,7 @@ int main() {
     Platform& backend = native_platform();
     ClockDice dice(backend);
     DirectoryStore store(".");
+    store.recover(all_save_files);
     Session session(backend, dice, store);
     run_game(session);
 }

@@ -1,12 +1,28 @@
 #pragma once
 // The one writer and reader of the game. Every character the game prints and
 // every byte it reads passes through here on its way to the platform.
+//
+// On a terminal that tells its width, the writer also ends the lines: a line
+// breaks at the last blank before the right edge (console/wrap.h). It knows
+// the column across everything printed, and it holds back the last word of a
+// print until the word is whole (the next blank or line end, or anything
+// that is not text: a flush, a colour, a key wait, a read), so that a word
+// printed in pieces is still moved down whole. The width is read again at
+// the start of every line, so a resized window is honoured from the next
+// paragraph on. With no width (output redirected, or a terminal that does
+// not tell) every byte goes out as it was written.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "console/platform.h"
+#include "console/wrap.h"
+
+// Text as it may reach the terminal: control characters (a hero's name may
+// hold any, typed or read from a file) shown as ^X, never obeyed. Empty when
+// the text has none and goes out as it is.
+std::string controls_shown(std::string_view text);
 
 class Console {
 public:
@@ -14,7 +30,15 @@ public:
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    void write(std::string_view text) { platform_.write(text); }
+    void write(std::string_view text) {
+        if (const std::string shown = controls_shown(text); !shown.empty()) return write(shown);
+        if (width_ == 0 && !line_start_ && !text.empty()) {
+            platform_.write(text);
+            line_start_ = text.back() == '\n';
+            return;
+        }
+        write_at_line_start_or_wrapped(text);
+    }
     Console& operator<<(std::string_view text) {
         write(text);
         return *this;
@@ -27,7 +51,10 @@ public:
     Console& operator<<(long long n) { return *this << std::to_string(n); }
 
     // Everything written so far is on the screen.
-    void flush() { platform_.flush(); }
+    void flush() {
+        settle();
+        platform_.flush();
+    }
     // Text colour in the low four bits, background in the next four.
     void attribute(int attribute);
     void key_wait();
@@ -37,9 +64,27 @@ public:
     void sleep_us(std::int64_t us) { platform_.sleep_us(us); }
     std::int64_t steady_us() { return platform_.steady_us(); }
 
+    // Paced printing. lay_out gives the text as it will stand on the screen
+    // from where the line is now: line ends in place of the blanks where its
+    // lines break, or the text as it is when `whole` (the logo and the
+    // separator keep their shape) or when nothing is wrapped. The view stays
+    // valid until the next call. write_laid then writes it, in as many
+    // pieces as the printer likes, and breaks nothing more.
+    std::string_view lay_out(std::string_view text, bool whole);
+    void write_laid(std::string_view laid);
+    // While paced printing watches the keyboard (see Platform::watch_keys).
+    void watch_keys(bool on) { platform_.watch_keys(on); }
+    bool sleep_or_key(std::int64_t us) { return platform_.sleep_or_key(us); }
+
     // Input, for the readers of console/input.h.
-    int peek_byte() { return platform_.peek_byte(); }
-    int get_byte() { return platform_.get_byte(); }
+    int peek_byte() {
+        settle();
+        return platform_.peek_byte();
+    }
+    int get_byte() {
+        settle();
+        return platform_.get_byte();
+    }
     void reading(ReadKind kind);
 
     // Ends the game: what was written is flushed, the console restored.
@@ -47,6 +92,31 @@ public:
 
     Platform& platform() { return platform_; }
 
+    // The width the text is laid out for now; 0 while nothing is wrapped.
+    int width() const { return width_; }
+
 private:
+    void write_at_line_start_or_wrapped(std::string_view text);
+    // Writes out the held-back word, whole or not.
+    void settle() {
+        if (!pending_.empty()) settle_pending();
+    }
+    void settle_pending();
+    // Lays out and writes text whose last word is complete.
+    void emit(std::string_view text);
+    // The next output begins a line: the width is read again there.
+    void now_at_line_start();
+    void read_width();
+
     Platform& platform_;
+    int width_ = 0;
+    // Nothing has been written on the current line yet.
+    bool line_start_ = true;
+    // Where the line stands after what has gone out (kept while wrapping).
+    LinePosition pos_;
+    // Written but held back: at most the last blank of the line and the word
+    // after it, which may still grow.
+    std::string pending_;
+    std::string laid_;
+    bool reading_ = false;
 };

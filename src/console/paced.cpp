@@ -3,23 +3,68 @@
 #include "console/console.h"
 #include "console/utf8.h"
 
-Pacer::Pacer(Console& con, int delay_ms)
-    : con_(con), start_us_(con.steady_us()), step_us_(static_cast<std::int64_t>(delay_ms) * 1000) {}
+namespace {
 
-void Pacer::tick() {
+// The keyboard is watched for as long as a text that a key may finish is
+// being printed.
+class KeyWatch {
+public:
+    KeyWatch(Console& con, bool on) : con_(con), on_(on) {
+        if (on_) con_.watch_keys(true);
+    }
+    ~KeyWatch() { stop(); }
+    void stop() {
+        if (on_) con_.watch_keys(false);
+        on_ = false;
+    }
+    KeyWatch(const KeyWatch&) = delete;
+    KeyWatch& operator=(const KeyWatch&) = delete;
+
+private:
+    Console& con_;
+    bool on_;
+};
+
+}  // namespace
+
+Pacer::Pacer(Console& con, int delay_ms, Paced kind)
+    : con_(con),
+      start_us_(con.steady_us()),
+      step_us_(static_cast<std::int64_t>(delay_ms) * 1000),
+      kind_(kind) {}
+
+bool Pacer::tick() {
+    if (cut_) return true;
     ++ticks_;
     const std::int64_t due = start_us_ + ticks_ * step_us_;
     const std::int64_t now = con_.steady_us();
-    if (due > now) con_.sleep_us(due - now);
+    if (due <= now) return false;
+    if (kind_ == Paced::Picture) {
+        con_.sleep_us(due - now);
+        return false;
+    }
+    cut_ = con_.sleep_or_key(due - now);
+    return cut_;
 }
 
 void print_paced(Console& con, std::string_view text, Pacer& pacer) {
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t len = char_length_at(text, pos);
-        con.write(text.substr(pos, len));
+    const std::string_view laid = con.lay_out(text, pacer.kind() != Paced::Text);
+    KeyWatch watch(con, pacer.kind() != Paced::Picture && !pacer.cut_short());
+    for (std::size_t pos = 0; pos < laid.size();) {
+        if (pacer.cut_short()) {
+            con.write_laid(laid.substr(pos));
+            con.flush();
+            return;
+        }
+        const std::size_t len = char_length_at(laid, pos);
+        con.write_laid(laid.substr(pos, len));
         con.flush();
-        pacer.tick();
         pos += len;
+        // Once a paragraph is whole on the screen, a key is the one its key
+        // wait takes. The separator has no key wait of its own: a key in its
+        // last delay is still taken, so that it cannot reach an answer.
+        if (pos >= laid.size() && pacer.kind() == Paced::Text) watch.stop();
+        pacer.tick();
     }
 }
 
@@ -35,7 +80,7 @@ void text_izm1(Console& con, std::string_view text) {
 }
 
 void Punk(Console& con) {
-    Pacer pacer(con, 30);
+    Pacer pacer(con, 30, Paced::Rule);
     print_paced(con,
                 "--------------------------------------------------------------------------------",
                 pacer);

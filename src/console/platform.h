@@ -35,6 +35,27 @@ public:
 
     // Sleeps for the given number of microseconds.
     virtual void sleep_us(std::int64_t us) = 0;
+
+    // Paced printing that a key may finish begins (true) or ends (false).
+    // Meanwhile typed keys are not echoed and count one by one, so that
+    // sleep_or_key notices a single press.
+    virtual void watch_keys(bool /*on*/) {}
+    // Sleeps for the given number of microseconds, unless a key is pressed
+    // while the keyboard is watched: then the sleep ends at once, the key is
+    // taken together with everything else typed so far (it answers nothing),
+    // and the result is true. A backend that cannot watch just sleeps.
+    virtual bool sleep_or_key(std::int64_t us) {
+        sleep_us(us);
+        return false;
+    }
+
+    // The width of the window the output goes to, in columns (one character
+    // of the game's text is one column), as far as the game may fill a line;
+    // 0 when the output is not a terminal or the terminal does not tell.
+    virtual int columns() { return 0; }
+    // What the player types at a reader is shown on the screen, its Enter
+    // included, so that the next output begins a line.
+    virtual bool typing_echoed() { return false; }
     // A steady clock for pacing, in microseconds from an arbitrary start.
     virtual std::int64_t steady_us() = 0;
     // Calendar time in whole seconds; the dice are seeded from it.

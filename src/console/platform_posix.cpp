@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -26,6 +29,7 @@ struct TerminalState {
     bool saved = false;
     struct termios original {};
     volatile sig_atomic_t changed = 0;  // the terminal is not in its own mode
+    volatile sig_atomic_t attribute = -1;  // the colour last set, to set again after a stop
 };
 
 TerminalState term;
@@ -66,6 +70,98 @@ void at_exit() {
 // Console colour bits are blue, green, red; ANSI's are red, green, blue.
 int ansi_colour(int c) { return ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2); }
 
+// Ctrl-Z gives the terminal back in its own mode and colours while the game
+// is stopped; when it goes on in the foreground (fg), the game's mode and
+// colour are set again. Only async-signal-safe calls.
+struct termios stopped_mode {};
+volatile sig_atomic_t stopped_mode_saved = 0;
+volatile sig_atomic_t stopped_coloured = 0;
+
+void on_stop_continue(int sig);
+
+void catch_stop_continue(int sig) {
+    struct sigaction sa {};
+    sa.sa_handler = on_stop_continue;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;  // a key wait or a read goes on where it was
+    ::sigaction(sig, &sa, nullptr);
+}
+
+void put_number(char*& p, int n) {
+    if (n >= 100) *p++ = static_cast<char>('0' + n / 100);
+    if (n >= 10) *p++ = static_cast<char>('0' + n / 10 % 10);
+    *p++ = static_cast<char>('0' + n % 10);
+}
+
+// Continued in the foreground: the game's mode and colour again. (In the
+// background the terminal is not the game's to change; the next fg
+// continues it again.)
+void resume_terminal() {
+    if (term.tty < 0 || ::tcgetpgrp(term.tty) != ::getpgrp()) return;
+    if (stopped_mode_saved) {
+        ::tcsetattr(term.tty, TCSANOW, &stopped_mode);
+        term.changed = 1;
+        stopped_mode_saved = 0;
+    }
+    if (stopped_coloured && term.attribute >= 0) {
+        const int text = term.attribute & 15;
+        const int back = (term.attribute >> 4) & 15;
+        char sgr[16] = "\x1b[0;";
+        char* p = sgr + 4;
+        put_number(p, (text & 8 ? 90 : 30) + ansi_colour(text));
+        *p++ = ';';
+        put_number(p, (back & 8 ? 100 : 40) + ansi_colour(back));
+        *p++ = 'm';
+        write_all(STDOUT_FILENO, sgr, static_cast<size_t>(p - sgr));
+        term.coloured = 1;
+    }
+    stopped_coloured = 0;
+}
+
+void on_stop_continue(int sig) {
+    const int saved_errno = errno;
+    if (sig == SIGTSTP) {
+        stopped_mode_saved =
+            term.saved && term.changed && ::tcgetattr(term.tty, &stopped_mode) == 0 ? 1 : 0;
+        stopped_coloured = term.coloured;
+        restore_terminal();
+        // Stop for real; the handler comes back once the game is continued
+        // (or at once, where nobody could continue it and the system does
+        // not stop it).
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        sigemptyset(&dfl.sa_mask);
+        ::sigaction(SIGTSTP, &dfl, nullptr);
+        sigset_t tstp;
+        sigemptyset(&tstp);
+        sigaddset(&tstp, SIGTSTP);
+        ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+        ::raise(SIGTSTP);
+        catch_stop_continue(SIGTSTP);
+    }
+    resume_terminal();
+    errno = saved_errno;
+}
+
+// Whether the signal, left to itself, would end the game.
+bool ends_the_game(int sig) {
+    switch (sig) {
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGCONT:
+    case SIGCHLD:
+    case SIGURG:
+    case SIGWINCH:
+    case SIGXFSZ:
+        return false;
+    default:
+        return true;
+    }
+}
+
 class PosixPlatform final : public Platform {
 public:
     PosixPlatform() {
@@ -80,10 +176,28 @@ public:
         // Keys pressed while the story is being printed are not echoed into
         // it; the terminal echoes only while the player types an answer.
         set_quiet();
+        // Every signal that would end the game puts the terminal back first
+        // (a closed pipe, a timer, a CPU limit as much as Ctrl-C). One the
+        // game was started with ignored (nohup) stays ignored, and one that
+        // something else already handles (a profiler) stays with it.
         struct sigaction sa {};
         sa.sa_handler = on_signal;
         sigemptyset(&sa.sa_mask);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(sig, &sa, nullptr);
+        for (int sig = 1; sig < NSIG; ++sig) {
+            struct sigaction before {};
+            if (!ends_the_game(sig) || ::sigaction(sig, nullptr, &before) != 0 ||
+                (before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL)
+                continue;
+            ::sigaction(sig, &sa, nullptr);
+        }
+        // A save file beyond the file size limit fails, and is told, instead
+        // of ending the game.
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct sigaction tstp {};
+        if (term.saved && ::sigaction(SIGTSTP, nullptr, &tstp) == 0 && tstp.sa_handler != SIG_IGN) {
+            catch_stop_continue(SIGTSTP);
+            catch_stop_continue(SIGCONT);
+        }
     }
 
     void write(std::string_view bytes) override {
@@ -111,6 +225,7 @@ public:
         const int bg = (back & 8 ? 100 : 40) + ansi_colour(back);
         std::cout << "\x1b[0;" << fg << ';' << bg << 'm' << std::flush;
         term.coloured = 1;
+        term.attribute = attribute & 0xFF;
     }
 
     void wait_key() override {
@@ -153,6 +268,66 @@ public:
         }
     }
 
+    // While paced text is printed, keys come one by one and unechoed, and a
+    // read never waits: the terminal is read only once it has a key.
+    void watch_keys(bool on) override {
+        if (!term.saved) return;
+        watching_ = on;
+        if (!on) {
+            set_quiet();
+            return;
+        }
+        struct termios keys = term.original;
+        keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        keys.c_cc[VMIN] = 0;
+        keys.c_cc[VTIME] = 0;
+        term.changed = 1;
+        ::tcsetattr(term.tty, TCSANOW, &keys);
+    }
+
+    // The pacing wait listens to the terminal instead of sleeping blind.
+    bool sleep_or_key(std::int64_t us) override {
+        if (!watching_) {
+            sleep_us(us);
+            return false;
+        }
+        const std::int64_t until = steady_us() + us;
+        for (;;) {
+            const std::int64_t left = until - steady_us();
+            if (left <= 0) return false;
+            fd_set keys;
+            FD_ZERO(&keys);
+            FD_SET(term.tty, &keys);
+            struct timespec ts;
+            ts.tv_sec = static_cast<time_t>(left / 1000000);
+            ts.tv_nsec = static_cast<long>((left % 1000000) * 1000);
+            const int ready = ::pselect(term.tty + 1, &keys, nullptr, nullptr, &ts, nullptr);
+            if (ready == 0) return false;
+            if (ready < 0 && errno == EINTR) continue;
+            unsigned char first = 0;
+            if (ready < 0 || ::read(term.tty, &first, 1) != 1) {
+                // Nothing can be read from the terminal: sleep blind from now on.
+                watching_ = false;
+                sleep_us(until - steady_us());
+                return false;
+            }
+            swallow_rest_of_key(first);
+            ::tcflush(term.tty, TCIFLUSH);  // and whatever else was typed meanwhile
+            return true;
+        }
+    }
+
+    int columns() override {
+        if (!term.out_is_tty) return 0;
+        struct winsize size {};
+        if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+        return size.ws_col;
+    }
+
+    bool typing_echoed() override {
+        return term.saved && (term.original.c_lflag & ECHO) != 0 && ::isatty(STDIN_FILENO) == 1;
+    }
+
     std::int64_t steady_us() override {
         struct timespec ts;
         ::clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -174,6 +349,8 @@ public:
     }
 
 private:
+    bool watching_ = false;  // paced printing listens for a key
+
     // The terminal's own line mode without the echo.
     void set_quiet() {
         if (!term.saved) return;

@@ -15,6 +15,8 @@ namespace {
 
 struct ConsoleState {
     HANDLE out = INVALID_HANDLE_VALUE;
+    HANDLE in = INVALID_HANDLE_VALUE;
+    bool in_is_console = false;  // the keyboard, not a redirected file
     bool have_attributes = false;
     WORD original_attributes = 0;
     UINT original_output_cp = 0;
@@ -43,6 +45,9 @@ public:
     WindowsPlatform() {
         std::setlocale(LC_ALL, "rus");
         console.out = GetStdHandle(STD_OUTPUT_HANDLE);
+        console.in = GetStdHandle(STD_INPUT_HANDLE);
+        DWORD input_mode = 0;
+        console.in_is_console = GetConsoleMode(console.in, &input_mode) != 0;
         CONSOLE_SCREEN_BUFFER_INFO info;
         if (GetConsoleScreenBufferInfo(console.out, &info)) {
             console.have_attributes = true;
@@ -104,6 +109,44 @@ public:
         Sleep(static_cast<DWORD>((us + 999) / 1000));
     }
 
+    // Typed keys stay in the console input as events until somebody reads
+    // them; nobody reads while text is printed, so nothing is echoed.
+    void watch_keys(bool on) override { watching_ = on; }
+
+    bool sleep_or_key(std::int64_t us) override {
+        if (!watching_ || !console.in_is_console) {
+            sleep_us(us);
+            return false;
+        }
+        const std::int64_t until = steady_us() + us;
+        for (;;) {
+            if (take_key_press()) return true;
+            const std::int64_t left = until - steady_us();
+            if (left <= 0) return false;
+            const DWORD woke = WaitForSingleObject(console.in, static_cast<DWORD>((left + 999) / 1000));
+            if (woke == WAIT_TIMEOUT) return false;
+            if (woke != WAIT_OBJECT_0) {
+                sleep_us(until - steady_us());
+                return false;
+            }
+        }
+    }
+
+    // The console moves the cursor to the next row as soon as the last column
+    // of a row is written, so a line end right after a full row would leave
+    // an empty row: the game fills a row up to one column short of the edge.
+    int columns() override {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (!GetConsoleScreenBufferInfo(console.out, &info) || info.dwSize.X < 2) return 0;
+        return info.dwSize.X - 1;
+    }
+
+    bool typing_echoed() override {
+        DWORD mode = 0;
+        return console.in_is_console && GetConsoleMode(console.in, &mode) &&
+               (mode & ENABLE_ECHO_INPUT) != 0;
+    }
+
     std::int64_t steady_us() override {
         LARGE_INTEGER freq, now;
         QueryPerformanceFrequency(&freq);
@@ -119,6 +162,47 @@ public:
     [[noreturn]] void end_game(const GameEnd& /*end*/) override {
         restore_console();
         std::exit(0);
+    }
+
+private:
+    bool watching_ = false;
+
+    // Keys that the key wait does not take on their own either.
+    static bool is_modifier(WORD key) {
+        switch (key) {
+        case VK_SHIFT:
+        case VK_CONTROL:
+        case VK_MENU:
+        case VK_CAPITAL:
+        case VK_NUMLOCK:
+        case VK_SCROLL:
+        case VK_LWIN:
+        case VK_RWIN:
+        case VK_APPS: return true;
+        default: return false;
+        }
+    }
+
+    // True once a key has gone down: then the console input is emptied, the
+    // press and whatever else was typed with it. Every other event (a key
+    // going up, the mouse, the focus, the window size) is dropped, so that
+    // the wait does not wake on it again.
+    bool take_key_press() {
+        INPUT_RECORD events[32];
+        for (;;) {
+            DWORD count = 0;
+            if (!PeekConsoleInputA(console.in, events, 32, &count) || count == 0) return false;
+            for (DWORD i = 0; i < count; ++i) {
+                const INPUT_RECORD& e = events[i];
+                if (e.EventType == KEY_EVENT && e.Event.KeyEvent.bKeyDown &&
+                    !is_modifier(e.Event.KeyEvent.wVirtualKeyCode)) {
+                    FlushConsoleInputBuffer(console.in);
+                    return true;
+                }
+            }
+            DWORD dropped = 0;
+            if (!ReadConsoleInputA(console.in, events, count, &dropped)) return false;
+        }
     }
 };
 

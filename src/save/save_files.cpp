@@ -71,7 +71,25 @@ void Save_chapter(Console& con, SaveStore& store, std::int32_t chapter, Hero her
     FileSet set;
     add_save(set, chapter, hero.hero_class, hero.hp, hero.name);
     add_containers(set, backpack, equipment, extra);
-    store.write_set(set);
+    if (const SaveResult failed = store.commit(set)) {
+        SetColor(con, LightRed, Black);
+        con << save_failure_line(*failed) << '\n';
+        SetColor(con, White, Black);
+    }
+}
+
+std::string save_failure_line(const SaveFailure& failure) {
+    // Short enough for one line of an 80-column window.
+    std::string why;
+    switch (failure.problem) {
+    case SaveProblem::NoSpace: why = "на диске нет места"; break;
+    case SaveProblem::ReadOnly: why = "диск только для чтения"; break;
+    case SaveProblem::NoPermission: why = "запись в " + failure.file + " запрещена"; break;
+    case SaveProblem::NotAFile: why = failure.file + " — не обычный файл"; break;
+    case SaveProblem::Other: why = "ошибка записи " + failure.file; break;
+    }
+    return "Игра не сохранена: " + why + ". " +
+           (failure.old_files_whole ? "Прежнее сохранение цело." : "Сохранение могло испортиться.");
 }
 
 void save_text(SaveStore& store, std::int32_t reading_mode) {

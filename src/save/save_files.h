@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "hero/hero.h"
 #include "hero/items.h"
@@ -18,6 +19,10 @@ inline constexpr const char* equipment_file = "outeqipment.txt";
 inline constexpr const char* extra_file = "outdop_inv.txt";
 inline constexpr const char* setting_file = "text_setting.txt";
 inline constexpr const char* death_file = "DeadFile.txt";
+// All seven, for the store to finish or clear an interrupted save at start-up.
+inline const std::vector<std::string> all_save_files = {
+    checkpoint_file, name_file, backpack_file, equipment_file, extra_file, setting_file, death_file,
+};
 
 void NewGame(SaveStore& store);
 void Save(SaveStore& store, std::int32_t chapter, std::int32_t hero_class, std::int32_t hp,
@@ -25,10 +30,14 @@ void Save(SaveStore& store, std::int32_t chapter, std::int32_t hero_class, std::
 void Save_inv_and_eqip(SaveStore& store, Backpack backpack, Equipment equipment,
                        ExtraInventory extra);
 // "Автосохранение...", a key, then the five files of the checkpoint together.
+// A checkpoint that cannot be written is told in one line, and play goes on.
 void Save_chapter(Console& con, SaveStore& store, std::int32_t chapter, Hero hero,
                   Backpack backpack, Equipment equipment, ExtraInventory extra);
 void save_text(SaveStore& store, std::int32_t reading_mode);
 void Save_dead(SaveStore& store, std::int32_t count);
+
+// What the player reads when a checkpoint could not be written.
+std::string save_failure_line(const SaveFailure& failure);
 
 // Every number that cannot be read (missing file, too few numbers, text)
 // loads as 0; a number beyond the 32-bit range loads as the nearest end of

@@ -191,9 +191,14 @@ class PtyGame:
 
     Every chunk that arrives on the master side is kept with the moment it
     arrived. The slave side stays open here too, so that the terminal's mode
-    can be read back after the game has ended."""
+    can be read back after the game has ended.
 
-    def __init__(self, exe, cwd, env=None, rows=50, cols=120):
+    The window has no size unless one is given (0 x 0, as a terminal that does
+    not tell its size): the game then breaks no line itself, and what arrives
+    is what it writes, byte for byte. Give `cols` to see the lines broken at
+    that width."""
+
+    def __init__(self, exe, cwd, env=None, rows=0, cols=0):
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
         self.initial_lflag = termios.tcgetattr(self.slave)[3]

@@ -195,10 +195,13 @@ TEST_F(SaveFilesTest, SavesLeaveNoTemporariesAndReplaceOldContent) {
         EXPECT_EQ(entry.path().extension(), ".txt") << entry.path();
 }
 
-TEST_F(SaveFilesTest, AnUnwritableFileIsSilentlyLeftAlone) {
+TEST_F(SaveFilesTest, AFileThatCannotBeReplacedKeepsTheWholeSetAsItWas) {
     std::filesystem::create_directory("outfile.txt");  // cannot be replaced by a file
+    write_file("Name_hero.txt", "Old");
     EXPECT_FALSE(run([&] { Save(store, 2, 1, 7, "N"); }).has_value());
     EXPECT_TRUE(std::filesystem::is_directory("outfile.txt"));
-    EXPECT_EQ(read_file("Name_hero.txt"), "N");
+    // Never half a set: the name stays with the checkpoint it belongs to.
+    EXPECT_EQ(read_file("Name_hero.txt"), "Old");
     EXPECT_FALSE(file_exists("outfile.txt.tmp"));
+    EXPECT_FALSE(file_exists("Name_hero.txt.tmp"));
 }

@@ -74,6 +74,22 @@ void ScriptedPlatform::sleep_us(std::int64_t us) {
     now_us += us;
 }
 
+void ScriptedPlatform::watch_keys(bool on) {
+    if (on && !watching) ++watch_starts;
+    watching = on;
+}
+
+bool ScriptedPlatform::sleep_or_key(std::int64_t us) {
+    if (!watching || presses_at.empty() || presses_at.front() > now_us + us) {
+        sleep_us(us);
+        return false;
+    }
+    if (presses_at.front() > now_us) sleep_us(presses_at.front() - now_us);
+    while (!presses_at.empty() && presses_at.front() <= now_us) presses_at.pop_front();
+    ++presses_taken;
+    return true;
+}
+
 std::int64_t ScriptedPlatform::steady_us() { return now_us; }
 
 std::int64_t ScriptedPlatform::clock_seconds() {

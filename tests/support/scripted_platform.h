@@ -41,6 +41,10 @@ public:
     int get_byte() override;
     void reading(ReadKind kind) override;
     void sleep_us(std::int64_t us) override;
+    void watch_keys(bool on) override;
+    bool sleep_or_key(std::int64_t us) override;
+    int columns() override { return screen_columns; }
+    bool typing_echoed() override { return echo_typing; }
     std::int64_t steady_us() override;
     std::int64_t clock_seconds() override;
     [[noreturn]] void end_game(const GameEnd& end) override;
@@ -87,6 +91,19 @@ public:
     std::int64_t now_us = 0;
 
     std::int64_t total_sleep_us() const;
+
+    // The window: its width in columns (0: the output is not a terminal), and
+    // whether typed answers are echoed on it.
+    int screen_columns = 0;
+    bool echo_typing = false;
+    // The moments (on the scripted clock, in microseconds) at which the
+    // player presses a key while text is printed, in order. A press is taken
+    // by the first watched pacing wait that it falls into or that begins
+    // after it, together with every other press made by then.
+    std::deque<std::int64_t> presses_at;
+    int presses_taken = 0;       // watched waits that a press ended
+    bool watching = false;       // the keyboard is watched now
+    int watch_starts = 0;        // how often watching began
 
 private:
     void record(ConsoleEvent::Kind kind);

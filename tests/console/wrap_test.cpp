@@ -1,0 +1,256 @@
+#include "console/wrap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/logo.h"
+#include "console/paced.h"
+#include "console/prompts.h"
+#include "console/tabs.h"
+#include "hero/hero.h"
+#include "support/scripted_platform.h"
+
+namespace {
+
+const std::string dashes(80, '-');
+
+TEST(WrapRule, BreaksAtTheLastBlankBeforeTheEdge) {
+    struct Case {
+        const char* name;
+        std::string text;
+        LinePosition from;
+        int width;
+        std::string laid;
+        LinePosition to;
+    };
+    const std::vector<Case> cases = {
+        {"a line that fits is left alone", "один два", {0, true}, 20, "один два", {8, false}},
+        {"a word ending exactly at the edge stays; the blank after it ends the line",
+         "один два три", {0, true}, 8, "один два\nтри", {3, false}},
+        {"the last word ends exactly at the edge", "один два три", {0, true}, 12,
+         "один два три", {12, false}},
+        {"a word crossing the edge goes down; the blank before it becomes the line end",
+         "один два три", {0, true}, 10, "один два\nтри", {3, false}},
+        {"a Cyrillic letter is one column, not two bytes", "Жили были дед и баба", {0, true}, 10,
+         "Жили были\nдед и баба", {10, false}},
+        {"the death warning of chapter 1 on 60 columns",
+         "ПОСЛЕ СМЕРТИ ИГРА АВТОМАТИЧЕСКИ ЗАКРЫВАЕТСЯ И ВАМ НУЖНО ЗАЙТИ ЗАНОВО И ЗАГРУЗИТСЯ С "
+         "СОХРАНЕНИЯ...",
+         {0, true}, 60,
+         "ПОСЛЕ СМЕРТИ ИГРА АВТОМАТИЧЕСКИ ЗАКРЫВАЕТСЯ И ВАМ НУЖНО\n"
+         "ЗАЙТИ ЗАНОВО И ЗАГРУЗИТСЯ С СОХРАНЕНИЯ...",
+         {41, false}},
+        {"several breaks and a line end of the text", "длинное слово\nещё слово", {0, true}, 8,
+         "длинное\nслово\nещё\nслово", {5, false}},
+        {"printed from the middle of a line", "два три", {5, false}, 10, "два\nтри", {3, false}},
+        {"a word right after a blank printed before goes down whole", "слово", {7, true}, 10,
+         "\nслово", {5, false}},
+        {"a full line, then a word after a blank printed before", "слово", {10, true}, 10,
+         "\nслово", {5, false}},
+        {"a word that continues one printed before is broken at the edge", "слово", {7, false},
+         10, "сло\nво", {2, false}},
+        {"a word longer than the line is broken at the edge", "абвгдежзик", {0, true}, 4,
+         "абвг\nдежз\nик", {2, false}},
+        {"a long word after a blank goes down first, then breaks at the edge", "аб вгдежзик",
+         {0, true}, 4, "аб\nвгде\nжзик", {4, false}},
+        {"a tab goes on to the next multiple of 8", "ab\tcdef", {0, true}, 11, "ab\ncdef",
+         {4, false}},
+        {"a tab from the middle of a tab stop", "\tx", {5, true}, 20, "\tx", {9, false}},
+        {"a tab with no room left ends the line", "abcdefghij\tk", {0, true}, 12,
+         "abcdefghij\nk", {1, false}},
+        {"three tabs of indentation, the last one becomes the line end", "\t\t\tНеправильный",
+         {0, true}, 30, "\t\t\nНеправильный", {12, false}},
+        {"text after the separator goes on from column 80", " это текст после черты",
+         {80, false}, 100, " это текст после\nчерты", {5, false}},
+        {"text after the separator on a window of 60 (its last 20 dashes on a row of their own)",
+         " один два", {20, false}, 60, " один два", {29, false}},
+        {"a blank in the last column ends the line when a word follows", "abcd efgh", {0, true},
+         5, "abcd\nefgh", {4, false}},
+        {"of two blanks at the edge, the one past it ends the line", "abcd  ef", {0, true}, 5,
+         "abcd \nef", {2, false}},
+        {"a trailing blank past the edge", "abcd ", {0, true}, 4, "abcd\n", {0, true}},
+        {"no width: nothing changes", "a b c", {3, true}, 0, "a b c", {3, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinePosition pos = c.from;
+        EXPECT_EQ(wrap_text(c.text, pos, c.width), c.laid);
+        EXPECT_EQ(pos.column, c.to.column);
+        EXPECT_EQ(pos.after_blank, c.to.after_blank);
+    }
+}
+
+TEST(WrapRule, FollowingTextThatIsWrittenAsItStands) {
+    struct Case {
+        const char* name;
+        std::string text;
+        LinePosition from;
+        int width;
+        LinePosition to;
+    };
+    const std::string logo_row = "\t       " + std::string(50, '#');
+    const std::vector<Case> cases = {
+        {"the separator on 60 columns: 20 dashes on the next row", dashes, {0, true}, 60,
+         {20, false}},
+        {"the separator fills a line of 80", dashes, {0, true}, 80, {80, false}},
+        {"and the next character starts the next row", dashes + "x", {0, true}, 80, {1, false}},
+        {"the logo's indentation", "\t       ", {0, true}, 100, {15, true}},
+        {"a logo row on 60 columns", logo_row, {0, true}, 60, {5, false}},
+        {"a line end", "abc\n", {7, false}, 60, {0, true}},
+        {"Cyrillic letters", "Привет", {0, true}, 60, {6, false}},
+        {"a tab with no tab stop left stops at the edge", "\t", {57, false}, 60, {60, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinePosition pos = c.from;
+        follow_text(c.text, pos, c.width);
+        EXPECT_EQ(pos.column, c.to.column);
+        EXPECT_EQ(pos.after_blank, c.to.after_blank);
+    }
+}
+
+// The console writer over the scripted backend, on a window of the given
+// width.
+class WrappedConsole : public ::testing::Test {
+protected:
+    void window(int columns) { screen.screen_columns = columns; }
+    std::string out() const { return screen.transcript(); }
+
+    ScriptedPlatform screen;
+    Console con{screen};
+};
+
+const std::string charter = "Грамота Сынов Марса - вещь поистине чудесная";  // 44 characters
+const std::string charter_at_20 = "Грамота Сынов Марса\n- вещь поистине\nчудесная";
+const std::string charter_at_30 = "Грамота Сынов Марса - вещь\nпоистине чудесная";
+
+TEST_F(WrappedConsole, AParagraphBreaksTheSameWayInBothReadingModes) {
+    struct Case {
+        const char* name;
+        int columns;
+        bool fast;
+        std::string shown;
+        std::int64_t sleep_us;
+    };
+    const Case cases[] = {
+        {"smooth, 20 columns", 20, false, charter_at_20, 44 * 25000},
+        {"fast, 20 columns", 20, true, charter_at_20, 0},
+        {"smooth, no width", 0, false, charter, 44 * 25000},
+        {"fast, no width", 0, true, charter, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPlatform platform;
+        platform.screen_columns = c.columns;
+        Console console(platform);
+        Hero hero;
+        hero.reading_mode = c.fast;
+        hero.text_izm(console, charter);
+        EXPECT_EQ(platform.transcript(), c.shown + "{key}\n");
+        // The blank that became a line end is paced like any character.
+        EXPECT_EQ(platform.total_sleep_us(), c.sleep_us);
+    }
+}
+
+TEST_F(WrappedConsole, AWordPrintedInPiecesGoesDownWhole) {
+    window(20);
+    con << "Здоровье героя:" << 12345 << "!" << '\n';
+    EXPECT_EQ(out(), "Здоровье\nгероя:12345!\n");
+}
+
+TEST_F(WrappedConsole, IndentationPrintedApartFromItsWord) {
+    window(30);
+    tabulation3(con);
+    con << "Неправильный" << '\n';
+    EXPECT_EQ(out(), "\t\t\nНеправильный\n");
+}
+
+TEST_F(WrappedConsole, TextAfterTheSeparatorGoesOnFromItsEnd) {
+    window(100);
+    Punk(con);
+    con << " это текст после черты\n";
+    EXPECT_EQ(out(), dashes + " это текст после\nчерты\n");
+}
+
+TEST_F(WrappedConsole, TheSeparatorIsNeverBrokenAndTheLineGoesOnAfterIt) {
+    window(60);
+    Punk(con);
+    con << " один два\n";
+    EXPECT_EQ(out(), dashes + " один два\n");
+}
+
+TEST_F(WrappedConsole, TheLogoKeepsItsShapeOnANarrowWindow) {
+    window(40);
+    Wolf(con);
+    std::string expected = "{4/0}";
+    for (std::string_view row : logo_rows) expected += "\t       " + std::string(row) + "\n";
+    expected += "{15/0}";
+    EXPECT_EQ(out(), expected);
+}
+
+TEST_F(WrappedConsole, TheWidthIsReadAgainAtTheStartOfEveryLine) {
+    window(20);
+    Hero hero;
+    hero.reading_mode = true;
+    hero.text_izm(con, charter);
+    window(30);  // the window was made wider
+    hero.text_izm(con, charter);
+    con << "один два ";
+    window(5);  // narrower in the middle of a line: from the next line on
+    con << "три\n";
+    con << "один два\n";
+    EXPECT_EQ(out(), charter_at_20 + "{key}\n" + charter_at_30 + "{key}\n" +
+                         "один два три\nодин\nдва\n");
+}
+
+TEST_F(WrappedConsole, AnEchoedAnswerStartsTheNextLine) {
+    struct Case {
+        const char* name;
+        bool echoed;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"echoed: the cursor went down with the Enter", true, "Ваш ответ: один два три четыре\n"},
+        {"not echoed: the line goes on after the question", false,
+         "Ваш ответ: один два\nтри четыре\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPlatform platform;
+        platform.screen_columns = 20;
+        platform.echo_typing = c.echoed;
+        platform.type("y\n");
+        Console console(platform);
+        console << "Ваш ответ:";
+        EXPECT_EQ(Valid_y_n(console), 'y');
+        console << "один два три четыре\n";
+        EXPECT_EQ(platform.transcript(), c.shown);
+    }
+}
+
+TEST_F(WrappedConsole, AScreenClearStartsALine) {
+    window(10);
+    con << "абвгд";
+    screen_clear(con);
+    con << "абвгдежзик\n";
+    EXPECT_EQ(out(), "абвгд{cls}абвгдежзик\n");
+}
+
+TEST_F(WrappedConsole, EverythingHeldBackIsOutBeforeAColourAKeyWaitOrARead) {
+    window(60);
+    con << "Куда";
+    con.attribute(12);
+    con << " бить";
+    key_wait(con);
+    con << " дальше";
+    screen.type("1\n");
+    EXPECT_EQ(Valid_123(con), 1);
+    EXPECT_EQ(out(), "Куда{12/0} бить{key} дальше ");
+    ASSERT_EQ(screen.events.size(), 6u);
+    EXPECT_EQ(screen.events.back().kind, ConsoleEvent::Kind::Read);
+}
+
+}  // namespace

@@ -1,0 +1,427 @@
+"""The Linux build in surroundings that work against it.
+
+Folders: a checkpoint is saved into a folder that refuses new files, onto a
+read-only or a full file system, through symbolic links, over names taken
+by a pipe or a folder. Each ends with a whole checkpoint, old or new, and
+the player is told when it is the old one.
+
+Surroundings: the output piped into a reader that goes away, signals that
+end the game, Ctrl-Z and fg at a key wait, save files that are pipes, and
+names that hold terminal control sequences.
+
+The rows that need a mount (read-only and full file systems) and the ones
+that need to drop privileges run only as root, and say so when skipped.
+"""
+
+import errno
+import fcntl
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import termios
+import unittest
+from pathlib import Path
+
+from e2e_support import HANG_GUARD, LINUX_EXE, require_linux_build
+from test_save_kill import (
+    CHECKPOINT_FILES, MARKER, NEW_GAME_QUESTION, NEW_SET, OLD_SET, TerminalGame,
+    write_old_checkpoint,
+)
+
+RESET = b"\x1b[0m"
+WHITE = b"\x1b[0;97;40m"
+NOBODY = 65534
+
+
+def failure_line(why, old_whole=True):
+    """The line a player reads when a checkpoint could not be saved."""
+    return ("Игра не сохранена: %s. %s" % (
+        why, "Прежнее сохранение цело." if old_whole else "Сохранение могло испортиться.")).encode()
+
+
+FAILED = "Игра не сохранена".encode()
+NO_SPACE = "на диске нет места"
+READ_ONLY = "диск только для чтения"
+
+
+def no_permission(file):
+    return "запись в %s запрещена" % file
+
+
+def not_a_file(file):
+    return "%s — не обычный файл" % file
+
+
+def is_root():
+    return os.geteuid() == 0
+
+
+def mount(*args):
+    """Runs mount; False when this machine does not allow it."""
+    if not is_root() or shutil.which("mount") is None:
+        return False
+    return subprocess.run(["mount", *args], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode == 0
+
+
+def umount(path):
+    subprocess.run(["umount", str(path)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def _terminal_as_nobody():
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+    os.setgroups([])
+    os.setgid(NOBODY)
+    os.setuid(NOBODY)
+
+
+def seen_files(directory):
+    """The five checkpoint files as the game would read them (through links);
+    None for one that is missing or no regular file."""
+    out = {}
+    for name in CHECKPOINT_FILES:
+        p = Path(directory) / name
+        out[name] = p.read_bytes() if p.is_file() else None
+    return out
+
+
+def leftovers(*folders):
+    return sorted(str(Path(f) / n) for f in folders for n in os.listdir(f)
+                  if n.endswith(".tmp") or n == MARKER)
+
+
+setUpModule = require_linux_build
+
+
+class GameTestCase(unittest.TestCase):
+    def setUp(self):
+        self.root = Path(tempfile.mkdtemp(prefix="tq-hostile-"))
+        os.chmod(self.root, 0o755)
+        self.addCleanup(self.cleanup)
+        # A copy that any user may run.
+        self.exe = self.root / "textquest"
+        shutil.copy2(LINUX_EXE, self.exe)
+        os.chmod(self.exe, 0o755)
+
+    def cleanup(self):
+        for p in [self.root, *self.root.rglob("*")]:
+            try:
+                if p.is_dir() and not p.is_symlink():
+                    os.chmod(p, 0o755)
+            except OSError:
+                pass
+        shutil.rmtree(self.root, True)
+
+    def folder(self, name):
+        d = self.root / name
+        d.mkdir()
+        os.chmod(d, 0o777)
+        return d
+
+    def start(self, cwd, as_nobody=False):
+        game = TerminalGame(cwd, preexec=_terminal_as_nobody if as_nobody else None, exe=self.exe)
+        self.addCleanup(game.close)
+        return game
+
+    def assert_terminal_restored(self, game):
+        flags = game.lflag()
+        self.assertTrue(flags & termios.ICANON, "line editing left off")
+        self.assertTrue(flags & termios.ECHO, "echo left off")
+
+
+class HostileFolderTest(GameTestCase):
+    """Each row: a folder, the checkpoint of chapter 13 played into it, the
+    files and the line the player sees afterwards."""
+
+    def play_checkpoint(self, cwd, as_nobody=False):
+        """Plays to the checkpoint and past it; returns what was printed
+        after the key at "Автосохранение..."."""
+        game = self.start(cwd, as_nobody)
+        at = game.to_autosave()
+        game.send(b"k")
+        # The next chapter's first paragraph waits for a key.
+        game.next_key_wait(at + len(WHITE))
+        after = bytes(game.out[at:])
+        game.close()
+        return after
+
+    def check(self, cwd, after, expect, line, folders=()):
+        """`expect` gives the five files as read afterwards; `line` the
+        failure line, or None when the checkpoint was saved."""
+        self.assertEqual(seen_files(cwd), expect)
+        self.assertEqual(leftovers(cwd, *folders), [])
+        if line is None:
+            self.assertNotIn(FAILED, after)
+        else:
+            self.assertEqual(after.count(FAILED), 1, after)
+            self.assertIn(line + b"\r\n", after)
+
+    def test_a_read_only_folder_with_writable_files_is_saved_in_place(self):
+        d = self.folder("locked")
+        write_old_checkpoint(d)
+        for name in os.listdir(d):
+            os.chmod(d / name, 0o666)
+        inodes = {n: os.stat(d / n).st_ino for n in CHECKPOINT_FILES}
+        os.chmod(d, 0o555)
+        if is_root():
+            after = self.play_checkpoint(d, as_nobody=True)
+        else:
+            after = self.play_checkpoint(d)
+        self.check(d, after, NEW_SET, None)
+        self.assertEqual({n: os.stat(d / n).st_ino for n in CHECKPOINT_FILES}, inodes)
+
+    def test_a_read_only_folder_missing_a_save_file_keeps_the_old_ones_and_says_so(self):
+        d = self.folder("locked")
+        write_old_checkpoint(d)
+        os.unlink(d / "outdop_inv.txt")
+        for name in os.listdir(d):
+            os.chmod(d / name, 0o666)
+        os.chmod(d, 0o555)
+        after = self.play_checkpoint(d, as_nobody=is_root())
+        self.check(d, after, {**OLD_SET, "outdop_inv.txt": None},
+                   failure_line(no_permission("outdop_inv.txt")))
+
+    def test_a_read_only_file_system_keeps_the_old_checkpoint_and_says_so(self):
+        d = self.folder("ro")
+        if not mount("-t", "tmpfs", "-o", "size=1m", "tmpfs", str(d)):
+            self.skipTest("needs root and a tmpfs mount, which this machine does not allow")
+        self.addCleanup(umount, d)
+        os.chmod(d, 0o777)
+        write_old_checkpoint(d)
+        if not mount("-o", "remount,ro", str(d)):
+            self.skipTest("the tmpfs could not be remounted read-only")
+        after = self.play_checkpoint(d)
+        self.check(d, after, OLD_SET, failure_line(READ_ONLY))
+
+    def test_a_full_disk_keeps_the_old_checkpoint_and_says_so(self):
+        d = self.folder("full")
+        if not mount("-t", "tmpfs", "-o", "size=256k", "tmpfs", str(d)):
+            self.skipTest("needs root and a tmpfs mount, which this machine does not allow")
+        self.addCleanup(umount, d)
+        write_old_checkpoint(d)
+        with open(d / "filler", "wb", buffering=0) as f:
+            try:
+                while True:
+                    f.write(b"\0" * 4096)
+            except OSError as e:
+                self.assertEqual(e.errno, errno.ENOSPC)
+        after = self.play_checkpoint(d)
+        self.check(d, after, OLD_SET, failure_line(NO_SPACE))
+
+    def test_symlinked_save_files_are_written_through_and_keep_their_modes(self):
+        d = self.folder("game")
+        store = self.folder("store")
+        write_old_checkpoint(d)
+        # One link relative, one absolute, each to a file with its own mode.
+        for name, mode in (("outfile.txt", 0o640), ("Name_hero.txt", 0o604)):
+            target = store / ("real_" + name)
+            shutil.move(d / name, target)
+            os.chmod(target, mode)
+        os.symlink("../store/real_outfile.txt", d / "outfile.txt")
+        os.symlink(str(store / "real_Name_hero.txt"), d / "Name_hero.txt")
+        after = self.play_checkpoint(d)
+        self.check(d, after, NEW_SET, None, folders=[store])
+        self.assertEqual(os.readlink(d / "outfile.txt"), "../store/real_outfile.txt")
+        self.assertEqual(os.readlink(d / "Name_hero.txt"), str(store / "real_Name_hero.txt"))
+        self.assertEqual(os.stat(store / "real_outfile.txt").st_mode & 0o7777, 0o640)
+        self.assertEqual(os.stat(store / "real_Name_hero.txt").st_mode & 0o7777, 0o604)
+
+    def test_names_taken_by_a_pipe_or_a_folder_keep_the_old_checkpoint_and_say_so(self):
+        for name, make in (("Name_hero.txt", os.mkfifo), ("outeqipment.txt", os.mkdir)):
+            with self.subTest(name=name):
+                d = self.folder("taken_" + name)
+                write_old_checkpoint(d)
+                os.unlink(d / name)
+                make(d / name)
+                # The load goes on without the file (a pipe does not hang it).
+                after = self.play_checkpoint(d)
+                self.check(d, after, {**OLD_SET, name: None}, failure_line(not_a_file(name)))
+                self.assertTrue((d / name).exists())
+
+
+class HostileSurroundingsTest(GameTestCase):
+    def test_output_into_a_reader_that_goes_away_restores_the_terminal(self):
+        # textquest | head -c 200
+        d = self.folder("piped")
+        master, slave = os.openpty()
+        self.addCleanup(os.close, master)
+        self.addCleanup(os.close, slave)
+        r, w = os.pipe()
+        proc = subprocess.Popen([str(self.exe)], stdin=slave, stdout=w, stderr=slave,
+                                cwd=str(d), start_new_session=True,
+                                preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        os.close(w)
+        got = b""
+        while len(got) < 200:
+            ready, _, _ = select.select([r], [], [], HANG_GUARD)
+            self.assertTrue(ready, "the game printed nothing")
+            got += os.read(r, 200 - len(got))
+        os.close(r)
+        try:
+            rc = proc.wait(timeout=HANG_GUARD)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        self.assertIn(rc, (-signal.SIGPIPE, 0))
+        flags = termios.tcgetattr(slave)[3]
+        self.assertTrue(flags & termios.ICANON, "line editing left off")
+        self.assertTrue(flags & termios.ECHO, "echo left off")
+
+    def test_signals_that_end_the_game_restore_the_terminal_first(self):
+        for sig in (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGXCPU,
+                    signal.SIGVTALRM, signal.SIGPIPE, signal.SIGPROF):
+            with self.subTest(signal=sig.name):
+                game = self.start(self.folder(sig.name))
+                game.next_key_wait(0)  # the title, in the key-wait mode
+                os.kill(game.pid, sig)
+                rc = game.proc.wait(timeout=HANG_GUARD)
+                game.pump(0.2)
+                self.assertEqual(rc, -sig)
+                self.assert_terminal_restored(game)
+                self.assertTrue(bytes(game.out).endswith(RESET), bytes(game.out[-40:]))
+
+    # A stand-in for an interactive shell: it runs the game as a job in its
+    # own process group in the foreground, reports when it stops (with the
+    # terminal mode the game left), puts its own terminal mode back for its
+    # prompt, and continues the game in the foreground on "fg".
+    JOB_SHELL = r"""
+import os, signal, sys, termios
+exe, report, commands = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+own = termios.tcgetattr(0)
+pid = os.fork()
+if pid == 0:
+    os.setpgid(0, 0)
+    os.tcsetpgrp(0, os.getpid())
+    signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+    os.execv(exe, [exe])
+try:
+    os.setpgid(pid, pid)
+    os.tcsetpgrp(0, pid)
+except OSError:
+    pass
+lines = os.fdopen(commands)
+while True:
+    _, status = os.waitpid(pid, os.WUNTRACED)
+    if os.WIFSTOPPED(status):
+        os.tcsetpgrp(0, os.getpgrp())
+        left = termios.tcgetattr(0)[3]
+        termios.tcsetattr(0, termios.TCSADRAIN, own)
+        os.write(report, b"stopped %d\n" % left)
+        if lines.readline().strip() != "fg":
+            os.killpg(pid, signal.SIGKILL)
+            break
+        os.tcsetpgrp(0, pid)
+        os.killpg(pid, signal.SIGCONT)
+    else:
+        os.write(report, b"ended\n")
+        break
+"""
+
+    def test_ctrl_z_and_fg_at_a_key_wait_give_the_terminal_back_and_take_it_again(self):
+        d = self.folder("job")
+        report_r, report_w = os.pipe()
+        command_r, command_w = os.pipe()
+        master, slave = os.openpty()
+        shell = subprocess.Popen(
+            [sys.executable, "-c", self.JOB_SHELL, str(self.exe), str(report_w), str(command_r)],
+            stdin=slave, stdout=slave, stderr=slave, cwd=str(d), start_new_session=True,
+            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0),
+            pass_fds=(report_w, command_r))
+        os.close(report_w)
+        os.close(command_r)
+
+        def cleanup():
+            if shell.poll() is None:
+                os.write(command_w, b"quit\n")
+                try:
+                    shell.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    shell.kill()
+                    shell.wait()
+            for fd in (report_r, command_w, master, slave):
+                try:
+                    os.close(fd)
+                except OSError:
+                    pass
+        self.addCleanup(cleanup)
+
+        game = TerminalGame.over(master, slave, shell)
+        game.next_key_wait(0)  # the title's key wait
+
+        game.send(b"\x1a")  # Ctrl-Z
+        ready, _, _ = select.select([report_r], [], [], HANG_GUARD)
+        self.assertTrue(ready, "the game did not stop")
+        stopped = os.read(report_r, 100).split()
+        self.assertEqual(stopped[0], b"stopped")
+        left = int(stopped[1])
+        self.assertTrue(left & termios.ICANON, "stopped with line editing off")
+        self.assertTrue(left & termios.ECHO, "stopped with echo off")
+        game.pump(0.2)
+        self.assertTrue(bytes(game.out).endswith(RESET), bytes(game.out[-40:]))
+
+        mark = len(game.out)
+        os.write(command_w, b"fg\n")
+        # Continued: the key wait is a key wait again, in the game's colour.
+        game.until(game.in_key_wait, "the key wait after fg", timeout=5)
+        game.until(lambda: WHITE in game.out[mark:], "the colour after fg", timeout=5)
+        game.send(b"k")  # one key, no Enter
+        game.until(lambda: NEW_GAME_QUESTION in game.out[mark:], "the new-game question")
+
+    def test_a_save_file_that_is_a_pipe_does_not_hang_the_load(self):
+        for name in ("Name_hero.txt", "outinventar.txt", "text_setting.txt"):
+            with self.subTest(name=name):
+                d = self.folder("pipe_" + name)
+                write_old_checkpoint(d)
+                os.unlink(d / name)
+                os.mkfifo(d / name)
+                game = self.start(d)
+                at = game.to_load()
+                game.next_key_wait(at)  # the loading tip: the files were read
+                self.assertIn("Идёт загрузка...".encode(), bytes(game.out[at:]))
+                game.close()
+
+    def test_a_name_with_control_sequences_is_shown_harmless_when_loaded(self):
+        d = self.folder("crafted")
+        write_old_checkpoint(d)
+        (d / "outfile.txt").write_bytes(b"13 3 250")
+        (d / "Name_hero.txt").write_bytes(b"Vlad\x1b]0;pwned\x07\x1b[2J")
+        game = self.start(d)
+        mark = game.to_load()
+        shown = b"Vlad^[]0;pwned^G^[[2J"
+        for _ in range(8):  # the tip and the paragraphs before the name
+            game.next_key_wait(mark)
+            if shown in game.out:
+                break
+            mark = len(game.out)
+            game.send(b"k")
+        out = bytes(game.out)
+        self.assertIn(shown, out)
+        self.assertNotIn(b"\x1b]", out)
+        self.assertNotIn(b"\x07", out)
+
+    def test_a_typed_name_with_control_sequences_is_shown_harmless(self):
+        game = self.start(self.folder("typed"))
+        game.next_key_wait(0)
+        game.send(b"k")
+        game.until(lambda: NEW_GAME_QUESTION in game.out, "the new-game question")
+        game.send(b"y\n")
+        prompt = "Введите имя своего героя:".encode()
+        game.until(lambda: prompt in game.out, "the name question")
+        mark = len(game.out)
+        game.send(b"Ann\x1b]0;pwned\x07 1\n")
+        game.until(lambda: "По образу жизни - разбойник".encode() in game.out[mark:],
+                   "the rogue's description")
+        out = bytes(game.out)
+        self.assertIn("~Ann^[]0;pwned^G~ По образу жизни".encode(), out)
+        self.assertNotIn(b"\x1b]", out)
+        self.assertNotIn(b"\x07", out)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,350 @@
+"""Kills the Linux build at random instants of a real checkpoint and starts
+the game again after each kill: the next start must find the whole old
+checkpoint or the whole new one, and nothing left over.
+
+The game is loaded at the checkpoint of chapter 12 as a fishman, whose way
+to the checkpoint of chapter 13 is four paragraphs long. The old files are
+written in a layout the game reads but never writes (CR LF line ends, a line
+end after the name), so every one of the five files differs between the old
+set and the new one, and any mix of them is seen.
+
+Two kinds of end are tried: SIGKILL, which nothing can hold off, and closing
+the pseudo-terminal, which is what closing a terminal window does (SIGHUP).
+
+    TQ_KILL_RUNS     SIGKILL runs (default 240)
+    TQ_HANGUP_RUNS   runs ended by closing the terminal (default 120)
+    TQ_KILL_JOBS     games at a time (default 16; they mostly sleep)
+"""
+
+import fcntl
+import os
+import random
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import tempfile
+import termios
+import threading
+import time
+import unittest
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+from e2e_support import HANG_GUARD, LINUX_EXE, require_linux_build
+
+KILL_RUNS = int(os.environ.get("TQ_KILL_RUNS", "240"))
+HANGUP_RUNS = int(os.environ.get("TQ_HANGUP_RUNS", "120"))
+JOBS = max(1, int(os.environ.get("TQ_KILL_JOBS", "16")))
+
+CHECKPOINT_FILES = ["outfile.txt", "Name_hero.txt", "outinventar.txt", "outeqipment.txt",
+                    "outdop_inv.txt"]
+MARKER = "save_set.pending"
+
+# Chapter 12 as a fishman (class 3) with 250 HP, reading fast.
+OLD_SET = {
+    "outfile.txt": b"12 3 250",
+    "Name_hero.txt": b"Ivan\r\n",
+    "outinventar.txt": b"20\r\n0\r\n0\r\n0\r\n0\r\n0\r\n",
+    "outeqipment.txt": b"1\r\n0\r\n0\r\n0\r\n",
+    "outdop_inv.txt": b"1 2\r\n0 0\r\n0 0\r\n",
+}
+# The checkpoint of chapter 13 the game writes for that hero: the chapter,
+# the class and the HP on one line, the name alone, the containers one slot
+# a line.
+NEW_SET = {
+    "outfile.txt": b"13 3 250",
+    "Name_hero.txt": b"Ivan",
+    "outinventar.txt": b"20\n0\n0\n0\n0\n0\n",
+    "outeqipment.txt": b"1\n0\n0\n0\n",
+    "outdop_inv.txt": b"1 2\n0 0\n0 0\n",
+}
+OTHER_FILES = {"text_setting.txt": b"1", "DeadFile.txt": b"3"}
+
+NEW_GAME_QUESTION = "Желаете начать новую игру(y/n):".encode()
+LOAD_QUESTION = "Желаете загрузить сохранение(y/n):".encode()
+AUTOSAVE = "Автосохранение...".encode()
+WHITE = b"\x1b[0;97;40m"
+
+
+def write_old_checkpoint(directory):
+    for name, content in {**OLD_SET, **OTHER_FILES}.items():
+        (Path(directory) / name).write_bytes(content)
+
+
+def _take_terminal():
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+
+class TerminalGame:
+    """The Linux build in a fresh pseudo-terminal, driven from one thread:
+    every wait reads what the game printed meanwhile."""
+
+    def __init__(self, cwd, preexec=None, env=None, exe=LINUX_EXE):
+        self.master, self.slave = os.openpty()
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 120, 0, 0))
+        full_env = dict(os.environ if env is None else env)
+        full_env.setdefault("TERM", "xterm")
+        self.out = bytearray()
+        self.proc = subprocess.Popen(
+            [str(exe)], stdin=self.slave, stdout=self.slave, stderr=self.slave,
+            cwd=str(cwd), env=full_env, start_new_session=True,
+            preexec_fn=preexec or _take_terminal, close_fds=True)
+        self.pid = self.proc.pid
+        self.closed = False
+
+    @classmethod
+    def over(cls, master, slave, proc):
+        """The same waits over a terminal someone else started a program in."""
+        game = cls.__new__(cls)
+        game.master, game.slave, game.proc, game.pid = master, slave, proc, proc.pid
+        game.out, game.closed = bytearray(), False
+        return game
+
+    def pump(self, timeout=0.002):
+        if self.closed:
+            return
+        r, _, _ = select.select([self.master], [], [], timeout)
+        if r:
+            try:
+                data = os.read(self.master, 65536)
+            except OSError:
+                return
+            self.out += data
+
+    def lflag(self):
+        return termios.tcgetattr(self.slave)[3]
+
+    def in_key_wait(self):
+        """The game reads one key, unechoed, without Enter."""
+        attrs = termios.tcgetattr(self.slave)
+        return (not (attrs[3] & termios.ICANON) and not (attrs[3] & termios.ECHO)
+                and attrs[6][termios.VMIN] == 1)
+
+    def until(self, condition, what, timeout=HANG_GUARD):
+        deadline = time.monotonic() + timeout
+        while not condition():
+            if self.proc.poll() is not None:
+                self.pump(0)
+                if condition():
+                    return
+                raise AssertionError("the game ended (status %s) while waiting for %s; tail: %r"
+                                     % (self.proc.returncode, what, bytes(self.out[-300:])))
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for %s; tail: %r"
+                                     % (what, bytes(self.out[-300:])))
+            self.pump()
+
+    def send(self, data):
+        os.write(self.master, data)
+
+    def settle(self, quiet=0.02):
+        """Reads until nothing more has come for `quiet` seconds: what the
+        game printed before its last change of mode may still be on its way
+        through the terminal."""
+        last = time.monotonic()
+        while time.monotonic() - last < quiet:
+            n = len(self.out)
+            self.pump(quiet / 4)
+            if len(self.out) != n:
+                last = time.monotonic()
+
+    def next_key_wait(self, since):
+        """Waits for a key wait that comes after more output than `since`,
+        with everything printed before it read."""
+        while True:
+            self.until(lambda: len(self.out) > since and self.in_key_wait(), "a key wait")
+            self.settle()
+            if self.in_key_wait():
+                return
+
+    def to_load(self):
+        """Title, no new game, load: returns once the load is under way."""
+        self.next_key_wait(0)
+        mark = len(self.out)
+        self.send(b"k")
+        self.until(lambda: NEW_GAME_QUESTION in self.out[mark:], "the new-game question")
+        self.send(b"n\n")
+        self.until(lambda: LOAD_QUESTION in self.out[mark:], "the load question")
+        self.send(b"y\n")
+        return len(self.out)
+
+    def to_autosave(self):
+        """Plays from the title to the key wait of the checkpoint."""
+        mark = self.to_load()
+        while True:
+            self.next_key_wait(mark)
+            if AUTOSAVE in self.out[mark:]:
+                return len(self.out)
+            mark = len(self.out)
+            self.send(b"k")
+
+    def hang_up(self):
+        """Closes the terminal as a closed window does."""
+        if not self.closed:
+            self.closed = True
+            os.close(self.slave)
+            os.close(self.master)
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+        self.hang_up()
+
+
+def start_once(directory):
+    """One start of the game without a terminal, stopped once it has begun
+    printing the title: whatever it does to an interrupted save is done
+    before it prints anything. Returns the first bytes printed."""
+    proc = subprocess.Popen([str(LINUX_EXE)], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, cwd=str(directory),
+                            start_new_session=True)
+    try:
+        r, _, _ = select.select([proc.stdout], [], [], HANG_GUARD)
+        first = os.read(proc.stdout.fileno(), 64) if r else b""
+    finally:
+        proc.kill()
+        proc.wait()
+        proc.stdout.close()
+    return first
+
+
+def leftovers(directory):
+    return sorted(n for n in os.listdir(directory) if n.endswith(".tmp") or n == MARKER)
+
+
+def which_set(directory):
+    files = {n: (Path(directory) / n).read_bytes() if (Path(directory) / n).is_file() else None
+             for n in CHECKPOINT_FILES}
+    if files == OLD_SET:
+        return "old"
+    if files == NEW_SET:
+        return "new"
+    return "mixed: " + ", ".join("%s=%r" % kv for kv in files.items())
+
+
+def wait_until(start, delay):
+    """Sleeps most of the delay and spins the rest, for a finer instant."""
+    if delay > 0.003:
+        time.sleep(delay - 0.002)
+    while time.perf_counter() - start < delay:
+        pass
+
+
+class Tally:
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.counts = {"old": 0, "new": 0, "mixed": 0, "leftovers": 0,
+                       "with temporaries": 0, "with marker": 0}
+        self.problems = []
+
+    def add(self, outcome, left, seen_temporaries, seen_marker):
+        with self.lock:
+            self.counts["mixed" if outcome.startswith("mixed") else outcome] += 1
+            if left:
+                self.counts["leftovers"] += 1
+            if seen_temporaries:
+                self.counts["with temporaries"] += 1
+            if seen_marker:
+                self.counts["with marker"] += 1
+            if outcome.startswith("mixed") or left:
+                self.problems.append((outcome, left))
+
+
+setUpModule = require_linux_build
+
+
+class KillAtCheckpointTest(unittest.TestCase):
+    def setUp(self):
+        self.root = Path(tempfile.mkdtemp(prefix="tq-kill-"))
+        self.addCleanup(shutil.rmtree, self.root, True)
+
+    def calibrate(self):
+        """How long the save of a checkpoint takes here, from the key to the
+        first output of the next chapter: the kills fall within about that."""
+        def timed(n):
+            d = self.root / ("calibrate%d" % n)
+            d.mkdir()
+            write_old_checkpoint(d)
+            game = TerminalGame(d)
+            try:
+                at = game.to_autosave()
+                start = time.perf_counter()
+                game.send(b"k")
+                game.until(lambda: len(game.out) > at + len(WHITE), "the next chapter")
+                took = time.perf_counter() - start
+            finally:
+                game.close()
+            self.assertEqual(which_set(d), "new", "a checkpoint left alone must be saved")
+            return took
+        with ThreadPoolExecutor(max_workers=2) as pool:
+            times = list(pool.map(timed, range(2)))
+        return max(0.002, 1.5 * max(times))
+
+    def one_run(self, n, end, window, tally):
+        d = self.root / ("run%d" % n)
+        d.mkdir()
+        write_old_checkpoint(d)
+        game = TerminalGame(d)
+        try:
+            game.to_autosave()
+            delay = random.uniform(0, window)
+            start = time.perf_counter()
+            game.send(b"k")
+            wait_until(start, delay)
+            if end == "kill":
+                os.kill(game.pid, signal.SIGKILL)
+            else:
+                game.hang_up()
+            game.proc.wait(timeout=HANG_GUARD)
+        finally:
+            game.close()
+        names = os.listdir(d)
+        seen_temporaries = any(x.endswith(".tmp") for x in names)
+        seen_marker = MARKER in names
+        first = start_once(d)
+        self.assertTrue(first, "the game did not start again")
+        for name, content in OTHER_FILES.items():
+            self.assertEqual((d / name).read_bytes(), content, name)
+        tally.add(which_set(d), leftovers(d), seen_temporaries, seen_marker)
+        shutil.rmtree(d, True)
+
+    def run_many(self, end, runs, label):
+        window = self.calibrate()
+        tally = Tally()
+        with ThreadPoolExecutor(max_workers=JOBS) as pool:
+            futures = [pool.submit(self.one_run, n, end, window, tally) for n in range(runs)]
+            for f in futures:
+                f.result()
+        c = tally.counts
+        print("\n%s at a checkpoint: %d runs, old %d, new %d, mixed %d, leftover temporaries %d "
+              "(ended while temporaries were on disk: %d, while the marker was: %d; "
+              "kills within %.1f ms of the key)"
+              % (label, runs, c["old"], c["new"], c["mixed"], c["leftovers"],
+                 c["with temporaries"], c["with marker"], window * 1000), flush=True)
+        self.assertEqual(c["mixed"], 0, tally.problems[:5])
+        self.assertEqual(c["leftovers"], 0, tally.problems[:5])
+        self.assertEqual(c["old"] + c["new"], runs)
+        return c
+
+    @unittest.skipIf(KILL_RUNS <= 0, "TQ_KILL_RUNS is 0")
+    def test_sigkill_at_random_instants_of_a_checkpoint_leaves_a_whole_set(self):
+        c = self.run_many("kill", KILL_RUNS, "SIGKILL")
+        if KILL_RUNS >= 50:
+            # The kills did fall inside the save, not only before or after it.
+            self.assertGreater(c["with temporaries"] + c["with marker"], 0)
+            self.assertGreater(c["old"], 0)
+            self.assertGreater(c["new"], 0)
+
+    @unittest.skipIf(HANGUP_RUNS <= 0, "TQ_HANGUP_RUNS is 0")
+    def test_closing_the_terminal_at_random_instants_of_a_checkpoint_leaves_a_whole_set(self):
+        c = self.run_many("hangup", HANGUP_RUNS, "Terminal closed (SIGHUP)")
+        if HANGUP_RUNS >= 50:
+            self.assertGreater(c["old"], 0)
+            self.assertGreater(c["new"], 0)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,475 @@
+"""The Linux build in a pseudo-terminal 60 columns wide: chapter 1 read with
+its lines broken at the window's edge, and a key that finishes a slow
+paragraph.
+
+Chapter 1 is played twice the same way, as the creator (the name Vuviviz)
+with smooth reading: once on the 60-column window and once on a window that
+does not tell its size, where the game breaks no line. Joining the broken
+lines of every narration paragraph must give the paragraph as the second run
+printed it. To get through quickly the player presses a key while each
+paragraph and each separator is printed, and again at every key wait.
+
+The same checks that apply to a console window run with textquest-x64.exe
+under Wine in a tmux window of 60 columns (skipped without Wine or tmux).
+
+The terminal's mode tells what the game is doing: line editing with echo
+while a reader waits for an answer, key by key without echo while paced text
+is printed (reads that never wait) and while it waits for a key press (reads
+that wait for one byte).
+"""
+
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import tempfile
+import termios
+import time
+import unittest
+from pathlib import Path
+
+from e2e_support import (
+    require_linux_build,
+    HANG_GUARD, LINUX_EXE, SGR_RE, WIN64_EXE, PtyGame, run_without_terminal,
+)
+
+WIDTH = 60
+CRLF = b"\r\n"
+WARNING = ("ПОСЛЕ СМЕРТИ ИГРА АВТОМАТИЧЕСКИ ЗАКРЫВАЕТСЯ И ВАМ НУЖНО ЗАЙТИ ЗАНОВО И "
+           "ЗАГРУЗИТСЯ С СОХРАНЕНИЯ...")
+AUTOSAVE = "Автосохранение...".encode()
+ZONE_PROMPT = "Куда бить(".encode()
+# The questions of the route, in the order they are asked, with the answers.
+ANSWERS = [
+    ("Желаете начать новую игру(y/n):", "y"),
+    ("Введите имя своего героя:", "Vuviviz"),
+    ("Будете ускоренно(1) читать или в плавно(0)?", "0"),
+    ("Хочешь помогу?..(y/n):", "n"),
+]
+DASH_RUN = re.compile(rb"-{2,}")
+# The separator is 80 dashes drawn whole; on 60 columns the terminal puts
+# the last 20 on the next row itself.
+SEPARATOR = b"-" * 80
+
+setUpModule = require_linux_build
+
+
+def mode(game):
+    """What the terminal is set up for: 'answer' (a reader waits), 'printing'
+    (paced text that a key may finish), 'key wait' or 'quiet'."""
+    attrs = termios.tcgetattr(game.slave)
+    lflag, cc = attrs[3], attrs[6]
+    if lflag & termios.ICANON:
+        return "answer" if lflag & termios.ECHO else "quiet"
+    if lflag & termios.ECHO:
+        return "other"
+    return "key wait" if cc[termios.VMIN] >= 1 else "printing"
+
+
+def columns(line):
+    """Screen columns of a line of text: a character each, tabs to the next
+    multiple of 8."""
+    col = 0
+    for ch in line.decode("utf-8"):
+        col = (col // 8 + 1) * 8 if ch == "\t" else col + 1
+    return col
+
+
+def screen_columns(line):
+    """Like columns(), but a separator at the start of the line is folded by
+    the terminal: its first 60 dashes fill a row of their own."""
+    n = columns(line)
+    return n - WIDTH if line.startswith(SEPARATOR) else n
+
+
+class ChapterOne:
+    """Plays chapter 1 to its checkpoint. Keeps the offset of the output at
+    every key wait."""
+
+    def __init__(self, game, stop_after_answer=None):
+        self.game = game
+        self.next_answer = 0
+        self.answered = 0  # output up to here has been answered
+        self.key_waits = []
+        self.stop_after_answer = stop_after_answer
+        self.started = time.monotonic()
+
+    def _fail(self, why):
+        raise AssertionError("%s; the game printed (tail): %r" % (why, self.game.output()[-600:]))
+
+    def _answer(self, out):
+        """The answer to the question on the screen, if one is there whole."""
+        since = out[self.answered:]
+        if self.next_answer < len(ANSWERS):
+            question, reply = ANSWERS[self.next_answer]
+            if question.encode() in since:
+                self.next_answer += 1
+                return reply
+        if ZONE_PROMPT in since:
+            return "1"
+        return None
+
+    def _wait_for_change(self, before_len, before_mode, timeout=2.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if len(self.game.output()) > before_len or mode(self.game) != before_mode:
+                return
+            time.sleep(0.002)
+
+    def _wait_for_mode_change(self, before_mode, timeout):
+        # The rest of the text comes before the game stops watching the keys:
+        # pressing again on more output alone would answer the key wait.
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline and mode(self.game) == before_mode:
+            time.sleep(0.001)
+
+    def play(self):
+        game = self.game
+        while True:
+            if time.monotonic() - self.started > 4 * HANG_GUARD:
+                self._fail("chapter 1 takes too long")
+            if not game.running():
+                self._fail("the game ended (status %s)" % game.proc.returncode)
+            now = mode(game)
+            out = game.output()
+            if now == "answer":
+                reply = self._answer(out)
+                if reply is None:
+                    time.sleep(0.005)
+                    continue
+                self.answered = len(out)
+                game.send(reply.encode() + b"\n")
+                self._wait_for_change(len(out), now)
+                if self.stop_after_answer == reply:
+                    return
+            elif now == "key wait":
+                game.settle(0.05)  # everything printed before the wait is here
+                out = game.output()
+                if mode(game) != "key wait":
+                    continue
+                self.key_waits.append(len(out))
+                if AUTOSAVE in out[self.answered:]:
+                    return
+                game.send(b"k")
+                self._wait_for_change(len(out), now)
+            elif now == "printing":
+                # A separator is left alone near its end, where a late key
+                # would come after it, into the question that follows.
+                tail = SGR_RE.sub(b"", out[-200:])
+                if len(tail) - len(tail.rstrip(b"-")) < 60:
+                    game.send(b"k")
+                    self._wait_for_mode_change(now, timeout=0.5)
+                else:
+                    time.sleep(0.005)
+            else:
+                time.sleep(0.002)
+
+
+def play_chapter_one(directory, cols):
+    game = PtyGame(LINUX_EXE, directory, rows=50, cols=cols)
+    try:
+        player = ChapterOne(game)
+        player.play()
+        return game.output(), player.key_waits
+    finally:
+        game.close()
+
+
+def texts_at_key_waits(out, key_waits):
+    """What was printed before each key wait since the one before, colours
+    removed."""
+    result = []
+    start = 0
+    for end in key_waits:
+        result.append(SGR_RE.sub(b"", out[start:end]))
+        start = end
+    return result
+
+
+def region_of(wrapped, para):
+    """The end of `wrapped` that shows `para` with some of its blanks turned
+    into line ends, or None when there is no such end."""
+    for ends in range(len(para) + 1):
+        region = wrapped[len(wrapped) - len(para) - ends:]
+        if region.count(CRLF) == ends and region.replace(CRLF, b" ") == para:
+            return region
+    return None
+
+
+class WrappedChapterOneTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        with tempfile.TemporaryDirectory(prefix="tq-wrap-") as tmp:
+            cls.wrapped, cls.wrapped_waits = play_chapter_one(Path(tmp), WIDTH)
+        with tempfile.TemporaryDirectory(prefix="tq-wrap-") as tmp:
+            cls.whole, cls.whole_waits = play_chapter_one(Path(tmp), 0)
+
+    def paragraphs(self):
+        """(number of the key wait, the paragraph as written, how it was shown
+        on 60 columns) for every key wait that ends a paragraph."""
+        pairs = zip(texts_at_key_waits(self.wrapped, self.wrapped_waits),
+                    texts_at_key_waits(self.whole, self.whole_waits))
+        for n, (wrapped, whole) in enumerate(pairs, 1):
+            # The paragraph as written: the last line before its key wait.
+            para = whole.rsplit(CRLF, 1)[-1]
+            if para.strip():
+                yield n, para, region_of(wrapped, para)
+
+    def test_both_runs_wait_for_the_same_keys(self):
+        self.assertEqual(len(self.wrapped_waits), len(self.whole_waits))
+        self.assertGreater(len(self.wrapped_waits), 20)
+
+    def test_joined_lines_give_every_paragraph_as_written(self):
+        broken = 0
+        for n, para, region in self.paragraphs():
+            with self.subTest(key_wait=n, paragraph=para.decode()[:50]):
+                # Every line end the game added stands where a blank was.
+                self.assertIsNotNone(region, "not shown as written: %r" % para.decode())
+                if screen_columns(para) > WIDTH:
+                    self.assertIn(CRLF, region)
+                    broken += 1
+        self.assertGreater(broken, 10, "hardly any paragraph was long enough to break")
+
+    def test_no_line_of_a_paragraph_is_longer_than_the_window(self):
+        lines = 0
+        for n, para, region in self.paragraphs():
+            if region is None:
+                continue  # reported by the test above
+            for line in region.split(CRLF):
+                lines += 1
+                with self.subTest(key_wait=n, line=line.decode()[:50]):
+                    self.assertLessEqual(screen_columns(line), WIDTH)
+        self.assertGreater(lines, 40)
+
+    def test_the_death_warning_breaks_only_at_a_blank(self):
+        plain = SGR_RE.sub(b"", self.wrapped)
+        first, last = WARNING.split()[0].encode(), WARNING.split()[-1].encode()
+        start = plain.find(first)
+        self.assertGreaterEqual(start, 0)
+        shown = plain[start:plain.find(last, start) + len(last)]
+        lines = shown.split(CRLF)
+        self.assertGreater(len(lines), 1, shown.decode())
+        self.assertEqual(b" ".join(lines).decode(), WARNING)
+        for line in lines:
+            self.assertLessEqual(columns(line), WIDTH, line.decode())
+        # Unbroken where nothing is wrapped.
+        self.assertIn(WARNING.encode() + CRLF, SGR_RE.sub(b"", self.whole))
+
+    def test_separators_cut_short_are_whole_and_no_key_reached_an_answer(self):
+        for out in (self.wrapped, self.whole):
+            plain = SGR_RE.sub(b"", out)
+            runs = [m.group(0) for m in DASH_RUN.finditer(plain)]
+            self.assertGreaterEqual(len(runs), 5)
+            for run in runs:
+                # A line of speech may begin with its dash right after a
+                # separator.
+                self.assertIn(len(run), (80, 81))
+            # Keys were pressed during the separators before the battle's
+            # zone prompts and before the guard's question; none of them was
+            # read as (part of) an answer.
+            self.assertNotIn("Неправильный ввод!".encode(), out)
+            self.assertIn(ZONE_PROMPT, out)
+
+
+class KeyFinishesAParagraphTest(unittest.TestCase):
+    def test_a_key_one_second_into_a_smooth_paragraph_brings_its_last_character_at_once(self):
+        tmp = tempfile.TemporaryDirectory(prefix="tq-key-")
+        self.addCleanup(tmp.cleanup)
+        game = PtyGame(LINUX_EXE, Path(tmp.name), rows=50, cols=WIDTH)
+        self.addCleanup(game.close)
+        # Up to the reading-mode question, answered with 0: smooth reading.
+        ChapterOne(game, stop_after_answer="0").play()
+        echoed = game.wait_for(b"0" + CRLF)
+        game.wait_for_more(echoed)
+        first = next(t for t, _ in self._chunks_after(game, echoed))
+
+        deadline = time.monotonic() + HANG_GUARD
+        while mode(game) != "printing":
+            self.assertLess(time.monotonic(), deadline, "the paragraph is not paced")
+            time.sleep(0.001)
+        time.sleep(max(0.0, first + 1.0 - time.monotonic()))
+        self.assertEqual(mode(game), "printing", "the paragraph ended within a second")
+        printed_before = len(game.output())
+        pressed = time.monotonic()
+        game.send(b"k")
+
+        while mode(game) != "key wait":
+            self.assertLess(time.monotonic(), deadline, "no key wait after the paragraph")
+            time.sleep(0.001)
+        game.settle(0.5)
+        chunks = self._chunks_after(game, printed_before)
+        self.assertTrue(chunks, "nothing was printed after the key")
+        last = chunks[-1][0]
+        self.assertLess(last - pressed, 0.100,
+                        "the rest took %.0f ms" % ((last - pressed) * 1000))
+        # The rest of the paragraph came, and then nothing: the game waits at
+        # the paragraph's own key wait for a new key.
+        self.assertGreater(len(game.output()) - printed_before, 10)
+        self.assertEqual(mode(game), "key wait")
+        waited = len(game.output())
+        time.sleep(0.5)
+        self.assertEqual(len(game.output()), waited)
+        self.assertEqual(mode(game), "key wait")
+
+        # A new key: the next paragraph is paced again from its start.
+        game.send(b"k")
+        game.wait_for_more(waited)
+        time.sleep(0.4)
+        self.assertEqual(mode(game), "printing", "the next paragraph did not go at its pace")
+
+    @staticmethod
+    def _chunks_after(game, offset):
+        """The (arrival time, bytes) of what was printed past the offset."""
+        result, pos = [], 0
+        for t, data in game.timed_chunks():
+            if pos + len(data) > offset:
+                result.append((t, data))
+            pos += len(data)
+        return result
+
+
+CREATOR_LINE = "Вы истинный Бог и создатель этого мира,Ваша сила безгранична"
+MODE_QUESTION = "Будете ускоренно(1) читать или в плавно(0)?"
+
+
+class TmuxWindow:
+    """A program in a tmux window of its own (a server on a socket of its
+    own), read back from the screen."""
+
+    def __init__(self, command, env, cols, rows=50):
+        self.tmux = shutil.which("tmux")
+        self.socket = "tq-wrap-%d" % os.getpid()
+        self.env = env
+        subprocess.run([self.tmux, "-L", self.socket, "new-session", "-d", "-s", "game",
+                        "-x", str(cols), "-y", str(rows), command],
+                       env=env, check=True, timeout=30)
+
+    def _tmux(self, *args):
+        return subprocess.run([self.tmux, "-L", self.socket] + list(args), env=self.env,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                              timeout=30).stdout
+
+    def rows(self):
+        """The rows of the screen, without their trailing blanks and without
+        the empty ones."""
+        screen = self._tmux("capture-pane", "-p", "-t", "game").decode("utf-8", "replace")
+        return [row.rstrip() for row in screen.split("\n") if row.strip()]
+
+    def send(self, *keys):
+        self._tmux("send-keys", "-t", "game", *keys)
+
+    def wait_for_row(self, text, timeout=60.0, start=False):
+        """Waits until a row shows the text (at its start if `start`); gives
+        the rows from the last such row on."""
+        deadline = time.monotonic() + timeout
+        while True:
+            rows = self.rows()
+            for i in reversed(range(len(rows))):
+                if rows[i].startswith(text) if start else text in rows[i]:
+                    return rows[i:]
+            if time.monotonic() > deadline:
+                raise AssertionError("%r never shown; the screen: %r" % (text, rows))
+            time.sleep(0.02)
+
+    def close(self):
+        self._tmux("kill-server")
+
+
+class WineConsoleTest(unittest.TestCase):
+    """textquest-x64.exe in a Wine console shown in a 60-column tmux window.
+    The console reports its buffer, 60 columns; the game keeps lines one
+    column short of it."""
+
+    @classmethod
+    def setUpClass(cls):
+        import test_windows_wine as wine  # its prefix and environment
+        if shutil.which("tmux") is None:
+            if os.environ.get("TQ_REQUIRE_WINE"):
+                raise AssertionError("tmux is required here but not installed")
+            raise unittest.SkipTest("tmux is not installed")
+        wine.setUpModule()  # skips without Wine, prepares the prefix
+        cls.wine_env = wine.wine_env()
+        cls.wine = wine.WINE
+
+    def setUp(self):
+        tmp = tempfile.TemporaryDirectory(prefix="tq-wrap-wine-")
+        self.addCleanup(tmp.cleanup)
+        self.dir = Path(tmp.name)
+        # The same route without a terminal: the paragraphs as written.
+        _, out = run_without_terminal(LINUX_EXE, b"y\nVuviviz\n0\n", self.dir)
+        # Nothing is echoed there: the first paragraph goes on from the
+        # question's line.
+        lines = out.decode("utf-8").split("\n")
+        at = next(i for i, line in enumerate(lines) if line.startswith(MODE_QUESTION))
+        self.first, self.second = lines[at][len(MODE_QUESTION):], lines[at + 1]
+        for name in os.listdir(self.dir):
+            os.unlink(self.dir / name)
+        command = "cd %s && exec %s %s" % (shlex.quote(str(self.dir)), shlex.quote(self.wine),
+                                           shlex.quote(str(WIN64_EXE)))
+        self.window = TmuxWindow(command, self.wine_env, WIDTH)
+        self.addCleanup(self.window.close)
+
+    def shown(self, rows, text):
+        """The rows from the one that begins the text, as many as it takes."""
+        start = next(i for i, row in enumerate(rows) if row.startswith(text.split()[0]))
+        taken, length = [], 0
+        for row in rows[start:]:
+            taken.append(row)
+            length += len(row) + 1
+            if length > len(text):
+                break
+        return taken
+
+    def assert_broken_at_blanks(self, rows, text):
+        self.assertGreater(len(rows), 1, rows)
+        self.assertEqual(" ".join(rows), text)
+        for row in rows:
+            self.assertLess(len(row), WIDTH, row)
+
+    def test_lines_break_at_blanks_and_a_key_finishes_a_paragraph(self):
+        w = self.window
+        w.wait_for_row("~Drakmoor~")
+        time.sleep(0.5)
+        w.send("k")
+        w.wait_for_row("Желаете начать новую игру(y/n):")
+        w.send("y", "Enter")
+        w.wait_for_row("Введите имя своего героя:")
+        w.send("Vuviviz", "Enter")
+        w.wait_for_row(CREATOR_LINE.split()[-1])
+        rows = w.rows()
+        self.assert_broken_at_blanks(self.shown(rows, CREATOR_LINE), CREATOR_LINE)
+        w.send("k")
+        w.wait_for_row(MODE_QUESTION)
+        self.assert_broken_at_blanks(self.shown(w.rows(), WARNING), WARNING)
+
+        w.send("0", "Enter")
+        first = self.first.split()[0]
+        w.wait_for_row(first, start=True)
+        time.sleep(1.0)
+        self.assertNotEqual(" ".join(w.wait_for_row(first, start=True)), self.first,
+                            "the paragraph was already whole after a second")
+        pressed = time.monotonic()
+        w.send("k")
+        while " ".join(w.wait_for_row(first, start=True)) != self.first:
+            self.assertLess(time.monotonic() - pressed, 5.0, w.wait_for_row(first, start=True))
+            time.sleep(0.005)
+        # Read back through Wine's console and tmux, both of which take
+        # their time to show a change.
+        self.assertLess(time.monotonic() - pressed, 0.3)
+        self.assert_broken_at_blanks(self.shown(w.rows(), self.first), self.first)
+        # The game waits at the paragraph for a new key.
+        time.sleep(0.5)
+        self.assertEqual(" ".join(w.wait_for_row(first, start=True)), self.first)
+
+        w.send("k")
+        second = self.second.split()[0]
+        w.wait_for_row(second, start=True)
+        time.sleep(0.4)
+        shown = " ".join(w.wait_for_row(second, start=True))
+        self.assertTrue(self.second.startswith(shown), shown)
+        self.assertLess(len(shown), len(self.second) // 2, "the next paragraph is not paced")
+
+
+if __name__ == "__main__":
+    unittest.main()
