@@ -19,6 +19,10 @@ bool dispatch(Session& s, const ChapterTable& table) {
 
 void run_game(Session& s) {
     title_screen(s);
+    play_on(s);
+}
+
+void play_on(Session& s) {
     const bool played = dispatch(s);
     pause_game(s.con);
     end_game(s, GameEnd{played ? EndKind::StoryFinished : EndKind::BadCheckpoint});

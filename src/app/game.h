@@ -24,3 +24,6 @@ bool dispatch(Session& s, const ChapterTable& table = chapters);
 // The whole game after start-up: title, chapters, the closing pause, and
 // the end of the game with its reason. Never returns.
 [[noreturn]] void run_game(Session& s);
+// What follows the title: the chapters from the current one on, the pause
+// and the end.
+[[noreturn]] void play_on(Session& s);

@@ -427,7 +427,8 @@ int main() {
         for (const auto& [key, files] : onward.next) {
             Start start;
             start.spec.files = files;
-            start.spec.typed = "n\ny\n";
+            // The title was played in chapter 1; the load is where it leads.
+            start.spec.from_load = true;
             start.spec.stop_at_checkpoint = stop;
             starts.push_back(start);
         }

@@ -130,6 +130,11 @@ RouteResult play_route(const RouteSpec& spec) {
     };
 
     try {
+        if (spec.from_load) {
+            session.state.last_answer = 'y';  // the title's last answer
+            load_game(session);
+            play_on(session);
+        }
         run_game(session);
     } catch (const GameOver& over) {
         result.end = over.end;

@@ -22,6 +22,9 @@ struct RouteSpec {
     SaveFiles files;
     // Typed before the game starts (the title's answers, as a rule).
     std::string typed;
+    // Starts at the load itself, as the title's "n" then "y" lead to it,
+    // without the title screen.
+    bool from_load = false;
     // Then one answer per read, each typed as a line when that read finds
     // nothing more typed; battle zones and stone moves are not among them.
     std::deque<std::string> answers;
