@@ -11,7 +11,9 @@ line is masked.
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
+import threading
 import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
@@ -20,6 +22,10 @@ from e2e_support import (
     BUILD_DIR, HANG_GUARD, LINUX_EXE, LOAD_QUESTION, LOADING, NEW_GAME_QUESTION, PAUSE_MESSAGE,
     WIN32_EXE, WIN64_EXE, WRONG_INPUT, logo_text, mask_tips, run_without_terminal, snapshot,
     title_screen_text, write_checkpoint,
+)
+from story_driver import (
+    LINUX_PIPE, WINDOWS_PIPE, Answer, Chapters, Diverged, Expect, HealExactly, HeroDied,
+    PipeGame, Player, extra_inventory_file, hp_chain, mask_dice, play, powder_offers,
 )
 
 WINE = shutil.which("wine")
@@ -73,6 +79,13 @@ def setUpModule():
                        stderr=subprocess.DEVNULL, timeout=300, check=False)
         if not (WINEPREFIX / "system.reg").is_file():
             raise AssertionError("could not create the Wine prefix %s" % WINEPREFIX)
+    # One run of each build first, so that neither pays for a cold start
+    # (the 32-bit side of the prefix is loaded on first use) in a timed test.
+    with tempfile.TemporaryDirectory(prefix="tq-wine-warm-") as warm:
+        for exe in (WIN64_EXE, WIN32_EXE):
+            d = Path(warm) / exe.stem
+            d.mkdir()
+            run_wine(exe, b"", d)
 
 
 class Run:
@@ -213,6 +226,214 @@ class SameGameEverywhere(unittest.TestCase):
         self.assertEqual(text, title_screen_text() + NEW_GAME_QUESTION + " ")
         for name, run in runs.items():
             self.assertEqual(run.files, {}, name)
+
+
+
+# --- Chapters 14 and 15 on every build --------------------------------------------
+
+# A swordsman at the checkpoint of chapter 14, with a Cyrillic name (CP1251
+# bytes for the Windows builds, UTF-8 for the Linux one), two deaths behind
+# him and 30 units of powder.
+SWORDSMAN = "Всеволод"
+CHECKPOINT_14 = dict(chapter=14, hero_class=2, hp=240, reading_mode=1, dead=2,
+                     backpack=(20, 21, 20, 3, 22, 0), equipment=(1, 0, 0, 0),
+                     extra=((1, 30), (0, 0), (0, 0)))
+UNITS_PER_OFFER = 4
+
+# The powder the two chapters add, each placed at a text printed between the
+# addition and the next offer.
+POWDER_14_15 = [
+    (14, "БИТВА С БХУТОМ!", 2),
+    (14, "-Подожди меня здесь,мало-ли что там может быть…-сказали Вы.", 1),  # the cabinets
+    (14, "Убить её и забрать все деньги себе?", 3),
+    (14, "По пути Вы находите немного Р`льеха", 2),
+    (15, "Перед Вами выбор", 2),
+]
+
+
+def route_14_15(encoding):
+    """The cabinets, Moll killed, the way back, then Hörk's place taken."""
+    def text(t):
+        return Expect(encoding(t), t)
+
+    def ask(t, reply):
+        return Answer(encoding(t) + b" ", reply, t)
+
+    return [
+        ask(NEW_GAME_QUESTION, "n"),
+        ask(LOAD_QUESTION, "y"),
+        text("\t\t\t\t" + LOADING + "\n"),
+        text("-Ну хватит об этом,пора возвращаться к Герою и его тян!-и после этих слов вы снова "
+             "оказались в теле Героя.\n"),
+        text("Шаг в сторону двери..."),
+        text("Ещё шаг..."),
+        ask("1)Осмотреть и открыть сундук.\n2)Осмотреть шкафы и стол.\n", "2"),
+        text("-Подожди меня здесь,мало-ли что там может быть…-сказали Вы."),
+        ask("Убить её и забрать все деньги себе?(1-да,2-нет!):\n", "1"),
+        text("\t\t\t<<Быстрый путь в город!>>\n<<Этап 1>>\n"),
+        text("<<Этап 2>>\n"),
+        text("По пути Вы находите немного Р`льеха\n"),
+        text("<<Этап 3>>\n"),
+        text("\t\t\t<<Город Нордост>>\nАвтосохранение...\n"),
+        text("-Ах ты сволочь!Мало того что хотел меня убить так еще и деньги за это получить "
+             "хотел-громко крича предъявил свои слова Хёрку."),
+        ask("Перед Вами выбор,как поступит герой далее.Хотелось бы занять его место?Рубить "
+            "бабло и заниматься любым делом на твой вкус.Твоя судьба зависит от твоего выбора.\n"
+            "Согласен с таким выбором?(y/n)", "y"),
+        text("Вы были близки к победе над старым воином, но тот достал особый Р'льех и снова "
+             "стал сильнее "),
+        text("Пока Вы отвлеклись на полученную рану,Метатель начерти на лбу своём руну и стал "
+             "сильнее"),
+        text(CLOSING_14_15),
+    ]
+
+
+CLOSING_14_15 = ("В итоге умер в своём опустевшем доме от старости и голода...\n"
+                 "\t\t\t\tКонец!\nВы умерли:2раз(a)\n\n"
+                 "\t\t\t\t\n\t\t\t\tПрограммист:Vuviviz.\n\t\t\t\tСценарист:OrU.\n"
+                 "\t\t\t\tСпециальная благодарность:\n\t\t\t\tТестировщику Тимеку.\n"
+                 + PAUSE_MESSAGE + "\n")
+
+
+class Played:
+    def __init__(self, name, status, output, files):
+        self.name, self.status, self.output, self.files = name, status, output, files
+
+
+def play_14_15(builds, root):
+    """Plays the route on the builds given ([(name, argv, encoding)]), all in
+    lock step; returns what each left behind."""
+    games, players = [], []
+    for name, argv, encoding in builds:
+        d = root / name
+        d.mkdir(parents=True)
+        name_bytes = SWORDSMAN.encode(encoding.codec)
+        write_checkpoint(d, name=name_bytes, **CHECKPOINT_14)
+        game = PipeGame(argv, d, env=wine_env() if argv[0] == WINE else None)
+        games.append((name, game, d))
+        # The hydroponi is the one battle a swordsman can lose from 240 HP;
+        # each of its turns gets a clock second of its own.
+        players.append(Player(game, encoding, False, route_14_15(encoding),
+                              HealExactly(UNITS_PER_OFFER), start_chapter=14, pace_kinds={2},
+                              name=name))
+    try:
+        play(players, lockstep=len(players) > 1)
+        statuses = [g.wait_exit(WINE_GUARD) for _, g, _ in games]
+    finally:
+        for _, g, _ in games:
+            g.close()
+    return {name: Played(name, st, g.output(), snapshot(d))
+            for (name, g, d), st in zip(games, statuses)}
+
+
+class LastChaptersEverywhere(unittest.TestCase):
+    """The two Windows builds play chapters 14 and 15 from a checkpoint, to
+    the credits, answering every question, battle turn and powder offer as it
+    appears on their redirected output. They are played in lock step: each
+    answer goes to both in the same clock second (never in the last quarter
+    of one), so the dice of their common C runtime fall the same and the two
+    outputs must agree byte for byte, nothing masked. Should a separator's
+    timing still let one of them draw in the next second, the outputs part;
+    the pair is then played again (at most three times).
+
+    The Linux build plays the same route beside them, with its own dice. The
+    route makes the files independent of the dice: every battle on it leaves
+    a swordsman who starts it with 240 HP alive (the hydroponi only when its
+    turns get a second each), and he takes exactly four units of powder at
+    every offer, which always brings him back to 240. So all three builds
+    must leave the same files, and the same text once the battles and the HP
+    reached by the heals are masked."""
+
+    def test_checkpoint_14_to_the_credits_on_every_build(self):
+        root = Path(tempfile.mkdtemp(prefix="tq-wine-14-"))
+        self.addCleanup(shutil.rmtree, root, True)
+
+        linux = {}
+
+        def play_linux():
+            for attempt in (1, 2):
+                try:
+                    linux.update(play_14_15([("linux", [LINUX_EXE], LINUX_PIPE)],
+                                            root / ("linux%d" % attempt)))
+                    return
+                except HeroDied as e:  # the dice's, about once in two thousand games
+                    linux["error"] = e
+                except BaseException as e:
+                    linux["error"] = e
+                    return
+
+        reference = threading.Thread(target=play_linux, daemon=True)
+        reference.start()
+        windows, parted = None, []
+        for attempt in (1, 2, 3):
+            try:
+                windows = play_14_15([("x64", [WINE, WIN64_EXE], WINDOWS_PIPE),
+                                      ("x86", [WINE, WIN32_EXE], WINDOWS_PIPE)],
+                                     root / ("windows%d" % attempt))
+                break
+            except (Diverged, HeroDied) as e:
+                parted.append(str(e)[:1500])
+                sys.stderr.write("\n  [the Windows pair is played again: %s]\n" % str(e)[:1500])
+        reference.join(WINE_GUARD * 5)
+        self.assertIsNotNone(windows, "the Windows builds never played alike: %s" % parted)
+        self.assertIn("linux", linux, "the Linux build: %s" % linux.get("error"))
+        x64, x86, lin = windows["x64"], windows["x86"], linux["linux"]
+
+        for run in (x64, x86, lin):
+            self.assertEqual(run.status, 0, run.name)
+        # Byte for byte the same on both Windows builds.
+        self.assertEqual(x64.output, x86.output)
+        self.assertEqual(x64.files, x86.files)
+
+        # The files, from the route: checkpoint 15 with the swordsman healed
+        # to 240; 30 + 2 + 1 + 3 + 2 units of powder, less four at each of
+        # the five offers of chapter 14.
+        expected = {
+            "outfile.txt": b"15 2 240",
+            "Name_hero.txt": SWORDSMAN.encode("cp1251"),
+            "outinventar.txt": b"20\n21\n20\n3\n22\n0\n",
+            "outeqipment.txt": b"1\n0\n0\n0\n",
+            "outdop_inv.txt": b"1 18\n0 0\n0 0\n",
+            "text_setting.txt": b"1",
+            "DeadFile.txt": b"2",
+        }
+        self.assertEqual(x64.files, expected)
+        # The Linux build leaves the same files, its name in UTF-8.
+        self.assertEqual({k: v.decode("cp1251") for k, v in x64.files.items()},
+                         {k: v.decode("utf-8") for k, v in lin.files.items()})
+
+        win_text = from_windows(x64.output)
+        lin_text = lin.output.decode("utf-8")
+        for name, text in (("x64", win_text), ("linux", lin_text)):
+            with self.subTest(build=name):
+                self.assertEqual(text.count(WRONG_INPUT), 0)
+                chapters = Chapters(text, 14)
+                self.assertEqual(len(chapters.autosaves), 1)
+                self.assertEqual(chapters.battles(14), [5, 17, 2, 12, 12, 1, 1, 1])
+                self.assertEqual(chapters.battles(15), [18, 19, 20])
+                offers, powder_at = powder_offers(chapters, 14, 30, POWDER_14_15)
+                self.assertEqual([shown for _, shown, _, _ in offers],
+                                 [32, 32, 28, 24, 22, 20, 16, 12])
+                self.assertEqual([shown for _, shown, expected, _ in offers],
+                                 [expected for _, _, expected, _ in offers])
+                self.assertEqual(text.count("Пополнить ещё хп?(y/n):"),
+                                 UNITS_PER_OFFER * len(offers))
+                self.assertEqual(extra_inventory_file(powder_at[15]), expected["outdop_inv.txt"])
+                hp_at, faults = hp_chain(chapters, 14, 240, cap=240)
+                self.assertEqual(faults, [])
+                self.assertEqual((hp_at[15].low, hp_at[15].high), (240, 240))
+                masked, tips = mask_tips(text)
+                self.assertEqual(tips, 1)
+                start = (title_screen_text() + NEW_GAME_QUESTION + " " + LOAD_QUESTION + " "
+                         + "\n\t\t\t\t" + LOADING + "\n" + logo_text() + "<tip>\n"
+                         + "-Ну хватит об этом,пора возвращаться к Герою и его тян!")
+                self.assertTrue(masked.startswith(start), masked[:300])
+                self.assertTrue(text.endswith(CLOSING_14_15), text[-600:])
+
+        # The Windows text is the Linux text but for what the dice decide.
+        self.assertEqual(mask_dice(mask_tips(win_text)[0]), mask_dice(mask_tips(lin_text)[0]))
+        # And the Windows builds write the Cyrillic code page.
+        self.assertIn("Согласен с таким выбором?(y/n)".encode("cp1251"), x64.output)
 
 
 if __name__ == "__main__":
