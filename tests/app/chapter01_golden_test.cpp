@@ -18,17 +18,17 @@ const std::string tabs3 = "\t\t\t";
 const std::string tabs7 = "\t\t\t\t\t\t\t";
 
 // A loaded checkpoint 1 of a new game, fast reading.
-RouteSpec chapter1(std::deque<std::string> answers) {
-    RouteSpec spec;
-    spec.files = {{checkpoint_file, "1"}, {death_file, "0"}, {setting_file, "1"}};
-    spec.typed = "n\ny\n";
-    spec.answers = std::move(answers);
-    spec.stop_at_checkpoint = 2;
-    spec.zone_answer = 1;
-    spec.heal_answers = "n";
+RoutePlan chapter1(std::deque<std::string> answers) {
+    RoutePlan plan;
+    plan.files = {{checkpoint_file, "1"}, {death_file, "0"}, {setting_file, "1"}};
+    plan.typed = "n\ny\n";
+    plan.answers = std::move(answers);
+    plan.stop_at_checkpoint = 2;
+    plan.zone_answer = 1;
+    plan.heal_answers = "n";
     // Every throw 9: the hobgoblins take random(10, 20) = 19 a turn.
-    spec.battle_dice = [](Draw) { return 9; };
-    return spec;
+    plan.battle_dice = [](Draw) { return 9; };
+    return plan;
 }
 
 // The events after the loading screen (its second screen clear).
@@ -183,8 +183,8 @@ TEST(Chapter1Golden, AcceptingTheGuardsHelpIsAnExecution) {
 // The rogue: no hopeless fight, his creditors instead, the empty stash, and
 // two units of powder from the hunter with their two paragraphs and dashes.
 TEST(Chapter1Golden, RogueOwesTheWrongPeople) {
-    const RouteSpec spec = chapter1({"Ратибор", "1", "1", "n"});
-    const RouteResult r = play_route(spec);
+    const RoutePlan plan = chapter1({"Ратибор", "1", "1", "n"});
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
     const Route route =
         opening() + creation(true) +
@@ -208,7 +208,7 @@ TEST(Chapter1Golden, RogueOwesTheWrongPeople) {
     EXPECT_EQ(r.files_after.at(backpack_file), "0\n0\n0\n0\n0\n0\n");
     EXPECT_EQ(r.files_after.at(equipment_file), "2\n0\n0\n0\n");
     EXPECT_EQ(r.files_after.at(extra_file), "1 2\n0 0\n0 0\n");
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
 }
 
 // The swordsman comes to after the hopeless fight, picks up the powder and
@@ -226,8 +226,8 @@ TEST(Chapter1Golden, SwordsmanAndTheEmptyFlask) {
     };
     for (const FlaskCase& c : cases) {
         SCOPED_TRACE(c.answer);
-        const RouteSpec spec = chapter1({"Bob", "2", "1", c.answer, "n"});
-        const RouteResult r = play_route(spec);
+        const RoutePlan plan = chapter1({"Bob", "2", "1", c.answer, "n"});
+        const RouteResult r = play_route(plan);
         ASSERT_TRUE(r.stopped_at_checkpoint);
         const Route route =
             opening() + creation(true) +
@@ -251,7 +251,7 @@ TEST(Chapter1Golden, SwordsmanAndTheEmptyFlask) {
         EXPECT_EQ(r.files_after.at(backpack_file), c.backpack);
         EXPECT_EQ(r.files_after.at(equipment_file), "1\n0\n0\n0\n");
         EXPECT_EQ(r.files_after.at(extra_file), "1 2\n0 0\n0 0\n");
-        EXPECT_TRUE(route_faults(spec, r).empty());
+        EXPECT_TRUE(route_faults(plan, r).empty());
     }
 }
 
@@ -262,9 +262,9 @@ TEST(Chapter1Golden, SwordsmanAndTheEmptyFlask) {
 TEST(Chapter1Golden, CreatorByTheHiddenName) {
     for (const std::string name : {"Vuviviz", "Oru"}) {
         SCOPED_TRACE(name);
-        RouteSpec spec = chapter1({name, "0", "y"});
-        spec.files[death_file] = "5";
-        const RouteResult r = play_route(spec);
+        RoutePlan plan = chapter1({name, "0", "y"});
+        plan.files[death_file] = "5";
+        const RouteResult r = play_route(plan);
         ASSERT_TRUE(r.end.has_value());
         EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
         const Route route =
@@ -279,7 +279,7 @@ TEST(Chapter1Golden, CreatorByTheHiddenName) {
         EXPECT_EQ(r.files_after.at(checkpoint_file), "1");
         // Smooth reading was chosen: written before the story went on.
         EXPECT_EQ(r.files_after.at(setting_file), "0");
-        EXPECT_TRUE(route_faults(spec, r).empty());
+        EXPECT_TRUE(route_faults(plan, r).empty());
     }
 }
 
@@ -295,9 +295,9 @@ Route robbed_to_nothing() {
 
 // Class answer 0: the tramp, with nothing to his name.
 TEST(Chapter1Golden, TrampDeclinesTheGuard) {
-    RouteSpec spec = chapter1({"Ратибор", "0", "1", "n"});
-    spec.battle_dice = [](Draw) { return 0; };
-    const RouteResult r = play_route(spec);
+    RoutePlan plan = chapter1({"Ратибор", "0", "1", "n"});
+    plan.battle_dice = [](Draw) { return 0; };
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
     const Route route =
         opening() + creation(true) + line("Вы тупой нищебродный бомж!У вас нихуя нет!") +
@@ -309,7 +309,7 @@ TEST(Chapter1Golden, TrampDeclinesTheGuard) {
     EXPECT_EQ(r.files_after.at(equipment_file), "0\n0\n0\n0\n");
     EXPECT_EQ(r.files_after.at(extra_file), "0 0\n0 0\n0 0\n");
     EXPECT_EQ(r.files_after.at(backpack_file), "0\n0\n0\n0\n0\n0\n");
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
 }
 
 }  // namespace

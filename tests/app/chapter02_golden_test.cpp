@@ -40,24 +40,24 @@ std::string powder_file(int units) {
 }
 
 // A checkpoint 2: the hero of the class with his HP, fast reading.
-RouteSpec chapter2(int hero_class, int hp, const std::string& name, std::vector<int> backpack, int powder,
+RoutePlan chapter2(int hero_class, int hp, const std::string& name, std::vector<int> backpack, int powder,
                    std::deque<std::string> answers) {
-    RouteSpec spec;
+    RoutePlan plan;
     const int weapon = hero_class == 1 ? 2 : (hero_class == 2 || hero_class == 3) ? 1 : 0;
-    spec.files = {{checkpoint_file, "2 " + std::to_string(hero_class) + " " + std::to_string(hp)},
+    plan.files = {{checkpoint_file, "2 " + std::to_string(hero_class) + " " + std::to_string(hp)},
                   {name_file, name},
                   {backpack_file, backpack_of(std::move(backpack))},
                   {equipment_file, std::to_string(weapon) + "\n0\n0\n0\n"},
                   {extra_file, powder_file(powder)},
                   {death_file, "0"},
                   {setting_file, "1"}};
-    spec.typed = "n\ny\n";
-    spec.answers = std::move(answers);
-    spec.stop_at_checkpoint = 3;
-    spec.zone_answer = 1;
-    spec.heal_answers = "n";
-    spec.battle_dice = [](Draw) { return every_throw; };
-    return spec;
+    plan.typed = "n\ny\n";
+    plan.answers = std::move(answers);
+    plan.stop_at_checkpoint = 3;
+    plan.zone_answer = 1;
+    plan.heal_answers = "n";
+    plan.battle_dice = [](Draw) { return every_throw; };
+    return plan;
 }
 
 // The events after the loading screen (its second screen clear).
@@ -288,7 +288,7 @@ Route behind_the_wardrobe() { return {paras(3)}; }
 
 struct Case {
     const char* name;
-    RouteSpec spec;
+    RoutePlan plan;
     Route route;
     // Stopped at the checkpoint: its five files; otherwise the end.
     std::optional<std::string> checkpoint;
@@ -303,7 +303,7 @@ std::vector<Case> cases() {
     {
         // The swordsman with the keys uses them; the wardrobe looked at twice,
         // the left door, along the edge, the flask taken.
-        RouteSpec s = chapter2(2, 240, "Иван", {20}, 1, {"y", "y", "y", "y", "1", "1", "1", "1", "y", "y"});
+        RoutePlan s = chapter2(2, 240, "Иван", {20}, 1, {"y", "y", "y", "y", "1", "1", "1", "1", "y", "y"});
         s.heal_answers = "yn";
         c.push_back({"swordsman opens the door with the keys", s,
                      stage_title() + the_road() + road_fight(heal_one(1, 240)) + cave_in_sight() +
@@ -331,7 +331,7 @@ std::vector<Case> cases() {
                  "3 2 208", backpack_of({}), powder_file(0), std::nullopt, "0"});
     // Without keys the swordsman waits; only 1 and 2 hear the steps.
     for (const auto& [place, steps_heard] : {std::pair{"1", true}, std::pair{"2", true}, std::pair{"0", false}}) {
-        RouteSpec s = chapter2(2, 240, "Иван", {}, 0, {"n", "y", "y", place});
+        RoutePlan s = chapter2(2, 240, "Иван", {}, 0, {"n", "y", "y", place});
         s.files[death_file] = "2";
         c.push_back({"swordsman without keys waits at the door", s,
                      stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_cut(heal_none()) +
@@ -347,7 +347,7 @@ std::vector<Case> cases() {
                  std::nullopt, "", "", EndKind::CountedDeath, "1"});
     {
         // The rogue takes one dose after the road; the chest stays shut.
-        RouteSpec s = chapter2(1, 220, "Ратибор", {}, 1, {"y", "n", "3", "1", "n"});
+        RoutePlan s = chapter2(1, 220, "Ратибор", {}, 1, {"y", "n", "3", "1", "n"});
         s.heal_answers = "yn";
         c.push_back({"rogue stands in their way and leaves the chest shut", s,
                      stage_title() + the_road() + road_fight(heal_one(1, 220)) + cave_in_sight() +
@@ -365,7 +365,7 @@ std::vector<Case> cases() {
     {
         // The jump behind the left door is a death even for the rogue who
         // lands on exactly nothing: 200 less four blows of 50.
-        RouteSpec s = chapter2(1, 220, "Ратибор", {}, 0, {"n", "n", "3", "2"});
+        RoutePlan s = chapter2(1, 220, "Ратибор", {}, 0, {"n", "n", "3", "2"});
         s.stone_answer = 1;
         c.push_back({"rogue jumps the hole behind the left door and lands on nothing", s,
                      stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_talked("Ратибор") +
@@ -376,7 +376,7 @@ std::vector<Case> cases() {
     {
         // Counted once only, though the stones kill him too: 250 less seven
         // blows of 40 goes below 0.
-        RouteSpec s = chapter2(3, 250, "Bob", {}, 0, {"n", "n", "3", "2"});
+        RoutePlan s = chapter2(3, 250, "Bob", {}, 0, {"n", "n", "3", "2"});
         s.files[death_file] = "4";
         s.stone_answer = 2;
         c.push_back({"fishman jumps the hole behind the left door and breaks on the stones", s,
@@ -387,7 +387,7 @@ std::vector<Case> cases() {
     }
     {
         // The tramp (a pool of 0) survives the stones by not hitting them.
-        RouteSpec s = chapter2(0, 10, "Ратибор", {}, 0, {"n", "n", "2", "1", "1", "2"});
+        RoutePlan s = chapter2(0, 10, "Ратибор", {}, 0, {"n", "n", "2", "1", "1", "2"});
         s.stone_answer = 5;
         c.push_back({"tramp falls on the way of the two doors and lives", s,
                      stage_title() + the_road() + road_wait() + cave_in_sight() + inventory_question() + torch() +
@@ -397,7 +397,7 @@ std::vector<Case> cases() {
                      "3 0 10", backpack_of({}), powder_file(0), std::nullopt, "0"});
     }
     {
-        RouteSpec s = chapter2(0, 10, "Ратибор", {}, 0, {"n", "n", "2", "1", "1", "2"});
+        RoutePlan s = chapter2(0, 10, "Ратибор", {}, 0, {"n", "n", "2", "1", "1", "2"});
         s.files[death_file] = "3";
         s.stone_answer = 1;
         c.push_back({"tramp falls on the way of the two doors and dies uncounted", s,
@@ -408,7 +408,7 @@ std::vector<Case> cases() {
                      std::nullopt, "", "", EndKind::UncountedDeath, "3"});
     }
     {
-        RouteSpec s = chapter2(1, 220, "Ратибор", {}, 0, {"n", "n", "1", "2", "1", "2"});
+        RoutePlan s = chapter2(1, 220, "Ратибор", {}, 0, {"n", "n", "1", "2", "1", "2"});
         s.stone_answer = 1;
         c.push_back({"rogue falls on the way of the two doors and lands on nothing", s,
                      stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_talked("Ратибор") +
@@ -462,17 +462,17 @@ std::vector<Case> cases() {
 TEST(Chapter2Golden, EveryRoadFromTheTitleToItsEnd) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        const RouteResult r = play_route(c.spec);
+        const RouteResult r = play_route(c.plan);
         EXPECT_EQ(mismatch(after_loading(r.events), c.route), "");
         EXPECT_TRUE(within_a_paragraph(r.events, "рож 5,возможно"));
-        const std::vector<std::string> faults = route_faults(c.spec, r);
+        const std::vector<std::string> faults = route_faults(c.plan, r);
         EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
         if (c.checkpoint) {
             ASSERT_TRUE(r.stopped_at_checkpoint);
             EXPECT_EQ(r.files_after.at(checkpoint_file), *c.checkpoint);
-            EXPECT_EQ(r.files_after.at(name_file), c.spec.files.at(name_file));
+            EXPECT_EQ(r.files_after.at(name_file), c.plan.files.at(name_file));
             EXPECT_EQ(r.files_after.at(backpack_file), c.backpack);
-            EXPECT_EQ(r.files_after.at(equipment_file), c.spec.files.at(equipment_file));
+            EXPECT_EQ(r.files_after.at(equipment_file), c.plan.files.at(equipment_file));
             EXPECT_EQ(r.files_after.at(extra_file), c.extra);
             EXPECT_EQ(r.files_after.at(death_file), "0");
         } else {
@@ -481,9 +481,9 @@ TEST(Chapter2Golden, EveryRoadFromTheTitleToItsEnd) {
             EXPECT_EQ(r.files_after.at(death_file), c.death_file_after);
             EXPECT_EQ(r.dead_count, std::stoi(c.death_file_after));
             // A death leaves the checkpoint of chapter 2 as it was.
-            EXPECT_EQ(r.files_after.at(checkpoint_file), c.spec.files.at(checkpoint_file));
-            EXPECT_EQ(r.files_after.at(backpack_file), c.spec.files.at(backpack_file));
-            EXPECT_EQ(r.files_after.at(extra_file), c.spec.files.at(extra_file));
+            EXPECT_EQ(r.files_after.at(checkpoint_file), c.plan.files.at(checkpoint_file));
+            EXPECT_EQ(r.files_after.at(backpack_file), c.plan.files.at(backpack_file));
+            EXPECT_EQ(r.files_after.at(extra_file), c.plan.files.at(extra_file));
         }
     }
 }

@@ -37,23 +37,23 @@ std::string powder_file(int units) {
 }
 
 // A checkpoint 3, fast reading.
-RouteSpec chapter3(int hero_class, int hp, const std::string& name, std::vector<int> backpack, int powder,
+RoutePlan chapter3(int hero_class, int hp, const std::string& name, std::vector<int> backpack, int powder,
                    std::deque<std::string> answers) {
-    RouteSpec spec;
-    spec.files = {{checkpoint_file, "3 " + std::to_string(hero_class) + " " + std::to_string(hp)},
+    RoutePlan plan;
+    plan.files = {{checkpoint_file, "3 " + std::to_string(hero_class) + " " + std::to_string(hp)},
                   {name_file, name},
                   {backpack_file, backpack_of(std::move(backpack))},
                   {equipment_file, hero_class == 1 ? "2\n0\n0\n0\n" : "1\n0\n0\n0\n"},
                   {extra_file, powder_file(powder)},
                   {death_file, "0"},
                   {setting_file, "1"}};
-    spec.typed = "n\ny\n";
-    spec.answers = std::move(answers);
-    spec.stop_at_checkpoint = 4;
-    spec.zone_answer = 1;
-    spec.heal_answers = "n";
-    spec.battle_dice = [](Draw) { return every_throw; };
-    return spec;
+    plan.typed = "n\ny\n";
+    plan.answers = std::move(answers);
+    plan.stop_at_checkpoint = 4;
+    plan.zone_answer = 1;
+    plan.heal_answers = "n";
+    plan.battle_dice = [](Draw) { return every_throw; };
+    return plan;
 }
 
 // The events after the loading screen (its second screen clear).
@@ -142,7 +142,7 @@ Route bronze_flask() { return Route{paras(3)} + checkpoint(); }
 
 struct Case {
     const char* name;
-    RouteSpec spec;
+    RoutePlan plan;
     Route route;
     std::optional<std::string> checkpoint;  // when it stops there
     std::string backpack;
@@ -154,7 +154,7 @@ std::vector<Case> cases() {
     std::vector<Case> c;
     {
         // 240 - 32 = 208, one dose brings him back to 240.
-        RouteSpec s = chapter3(2, 240, "Иван", {20, 20}, 2, {"y", "y", "n"});
+        RoutePlan s = chapter3(2, 240, "Иван", {20, 20}, 2, {"y", "y", "n"});
         s.heal_answers = "yn";
         c.push_back({"swordsman keeps the mini-bastard and takes the bronze flask", s,
                      dining_hall(heal_one(2, 240)) +
@@ -166,7 +166,7 @@ std::vector<Case> cases() {
     {
         // Above the cap after the hall: the offer lists the powder and says
         // nothing more.
-        RouteSpec s = chapter3(1, 300, "Ратибор", {21}, 2, {"y", "y", "n"});
+        RoutePlan s = chapter3(1, 300, "Ратибор", {21}, 2, {"y", "y", "n"});
         c.push_back({"rogue above his cap keeps the mini-bastard", s,
                      dining_hall(extra_list(2)) +
                          the_bastard(listing({" Ржавые ключи", " Мини-Бастард", " Пусто", " Пусто", " Пусто",
@@ -175,7 +175,7 @@ std::vector<Case> cases() {
                      "4 1 268", backpack_of({21, 3}), powder_file(2), ""});
     }
     {
-        RouteSpec s = chapter3(1, 220, "Ратибор", {}, 0, {"y", "n", "y"});
+        RoutePlan s = chapter3(1, 220, "Ратибор", {}, 0, {"y", "n", "y"});
         s.files[death_file] = "1";
         c.push_back({"rogue leaves the mini-bastard and opens the copper flask", s,
                      dining_hall(heal_none()) +
@@ -185,7 +185,7 @@ std::vector<Case> cases() {
     }
     {
         // 252 - 32 lands on the rogue's cap exactly.
-        RouteSpec s = chapter3(1, 252, "Ратибор", {}, 3, {"n"});
+        RoutePlan s = chapter3(1, 252, "Ратибор", {}, 3, {"n"});
         c.push_back({"rogue at his cap will not touch the corpses", s,
                      dining_hall(extra_list(3) + line("Вам не нужен порошок!")) + burnt_at_the_door(), std::nullopt,
                      "", "", "1"});
@@ -196,16 +196,16 @@ std::vector<Case> cases() {
 TEST(Chapter3Golden, EveryRoadFromTheHallToItsEnd) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        const RouteResult r = play_route(c.spec);
+        const RouteResult r = play_route(c.plan);
         EXPECT_EQ(mismatch(after_loading(r.events), c.route), "");
-        const std::vector<std::string> faults = route_faults(c.spec, r);
+        const std::vector<std::string> faults = route_faults(c.plan, r);
         EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
         if (c.checkpoint) {
             ASSERT_TRUE(r.stopped_at_checkpoint);
             EXPECT_EQ(r.files_after.at(checkpoint_file), *c.checkpoint);
-            EXPECT_EQ(r.files_after.at(name_file), c.spec.files.at(name_file));
+            EXPECT_EQ(r.files_after.at(name_file), c.plan.files.at(name_file));
             EXPECT_EQ(r.files_after.at(backpack_file), c.backpack);
-            EXPECT_EQ(r.files_after.at(equipment_file), c.spec.files.at(equipment_file));
+            EXPECT_EQ(r.files_after.at(equipment_file), c.plan.files.at(equipment_file));
             EXPECT_EQ(r.files_after.at(extra_file), c.extra);
             EXPECT_EQ(r.files_after.at(death_file), "0");
         } else {
@@ -213,8 +213,8 @@ TEST(Chapter3Golden, EveryRoadFromTheHallToItsEnd) {
             EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
             EXPECT_EQ(r.files_after.at(death_file), c.death_file_after);
             EXPECT_EQ(r.dead_count, std::stoi(c.death_file_after));
-            EXPECT_EQ(r.files_after.at(checkpoint_file), c.spec.files.at(checkpoint_file));
-            EXPECT_EQ(r.files_after.at(backpack_file), c.spec.files.at(backpack_file));
+            EXPECT_EQ(r.files_after.at(checkpoint_file), c.plan.files.at(checkpoint_file));
+            EXPECT_EQ(r.files_after.at(backpack_file), c.plan.files.at(backpack_file));
         }
     }
 }

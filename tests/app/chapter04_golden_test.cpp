@@ -35,23 +35,23 @@ std::string powder_file(int units) {
 }
 
 // A checkpoint 4, fast reading.
-RouteSpec chapter4(int hero_class, int hp, const std::string& name, std::vector<int> backpack, int powder,
+RoutePlan chapter4(int hero_class, int hp, const std::string& name, std::vector<int> backpack, int powder,
                    std::deque<std::string> answers) {
-    RouteSpec spec;
-    spec.files = {{checkpoint_file, "4 " + std::to_string(hero_class) + " " + std::to_string(hp)},
+    RoutePlan plan;
+    plan.files = {{checkpoint_file, "4 " + std::to_string(hero_class) + " " + std::to_string(hp)},
                   {name_file, name},
                   {backpack_file, backpack_of(std::move(backpack))},
                   {equipment_file, hero_class == 1 ? "2\n0\n0\n0\n" : "1\n0\n0\n0\n"},
                   {extra_file, powder_file(powder)},
                   {death_file, "0"},
                   {setting_file, "1"}};
-    spec.typed = "n\ny\n";
-    spec.answers = std::move(answers);
-    spec.stop_at_checkpoint = 5;
-    spec.zone_answer = 1;
-    spec.heal_answers = "n";
-    spec.battle_dice = [](Draw) { return every_throw; };
-    return spec;
+    plan.typed = "n\ny\n";
+    plan.answers = std::move(answers);
+    plan.stop_at_checkpoint = 5;
+    plan.zone_answer = 1;
+    plan.heal_answers = "n";
+    plan.battle_dice = [](Draw) { return every_throw; };
+    return plan;
 }
 
 // The events after the loading screen (its second screen clear).
@@ -153,7 +153,7 @@ Route chapter_end() { return Route{newline()} + checkpoint(); }
 
 struct Case {
     const char* name;
-    RouteSpec spec;
+    RoutePlan plan;
     Route route;
     std::optional<std::string> checkpoint;
     std::string backpack;
@@ -175,14 +175,14 @@ std::vector<Case> cases() {
                  backpack_of({20, 22}), powder_file(0), ""});
     {
         // 220 - 6 = 214, one dose back to the rogue's 220; the last unit gone.
-        RouteSpec s = chapter4(1, 220, "Ратибор", {}, 1, {"n", "2"});
+        RoutePlan s = chapter4(1, 220, "Ратибор", {}, 1, {"n", "2"});
         s.heal_answers = "yn";
         c.push_back({"rogue takes the book and kills them all", s,
                      to_the_question() + the_deal() + genocide(220, heal_one(1, 220)) + chapter_end(), "5 1 220",
                      backpack_of({}), powder_file(0), ""});
     }
     {
-        RouteSpec s = chapter4(2, 240, "Иван", {20}, 2, {"n", "3"});
+        RoutePlan s = chapter4(2, 240, "Иван", {20}, 2, {"n", "3"});
         s.files[death_file] = "7";
         c.push_back({"swordsman refuses the deal and turns his back", s,
                      to_the_question() + the_deal() + paper_knife(), std::nullopt, "", "", "8"});
@@ -193,16 +193,16 @@ std::vector<Case> cases() {
 TEST(Chapter4Golden, EveryRoadFromTheCorridorToItsEnd) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        const RouteResult r = play_route(c.spec);
+        const RouteResult r = play_route(c.plan);
         EXPECT_EQ(mismatch(after_loading(r.events), c.route), "");
-        const std::vector<std::string> faults = route_faults(c.spec, r);
+        const std::vector<std::string> faults = route_faults(c.plan, r);
         EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
         if (c.checkpoint) {
             ASSERT_TRUE(r.stopped_at_checkpoint);
             EXPECT_EQ(r.files_after.at(checkpoint_file), *c.checkpoint);
-            EXPECT_EQ(r.files_after.at(name_file), c.spec.files.at(name_file));
+            EXPECT_EQ(r.files_after.at(name_file), c.plan.files.at(name_file));
             EXPECT_EQ(r.files_after.at(backpack_file), c.backpack);
-            EXPECT_EQ(r.files_after.at(equipment_file), c.spec.files.at(equipment_file));
+            EXPECT_EQ(r.files_after.at(equipment_file), c.plan.files.at(equipment_file));
             EXPECT_EQ(r.files_after.at(extra_file), c.extra);
             EXPECT_EQ(r.files_after.at(death_file), "0");
         } else {
@@ -210,8 +210,8 @@ TEST(Chapter4Golden, EveryRoadFromTheCorridorToItsEnd) {
             EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
             EXPECT_EQ(r.files_after.at(death_file), c.death_file_after);
             EXPECT_EQ(r.dead_count, std::stoi(c.death_file_after));
-            EXPECT_EQ(r.files_after.at(checkpoint_file), c.spec.files.at(checkpoint_file));
-            EXPECT_EQ(r.files_after.at(backpack_file), c.spec.files.at(backpack_file));
+            EXPECT_EQ(r.files_after.at(checkpoint_file), c.plan.files.at(checkpoint_file));
+            EXPECT_EQ(r.files_after.at(backpack_file), c.plan.files.at(backpack_file));
         }
     }
 }

@@ -38,23 +38,23 @@ std::string powder_file(int units) {
 }
 
 // A checkpoint 5, fast reading.
-RouteSpec chapter5(int hero_class, int hp, const std::string& name, std::vector<int> backpack, int powder,
+RoutePlan chapter5(int hero_class, int hp, const std::string& name, std::vector<int> backpack, int powder,
                    std::deque<std::string> answers) {
-    RouteSpec spec;
-    spec.files = {{checkpoint_file, "5 " + std::to_string(hero_class) + " " + std::to_string(hp)},
+    RoutePlan plan;
+    plan.files = {{checkpoint_file, "5 " + std::to_string(hero_class) + " " + std::to_string(hp)},
                   {name_file, name},
                   {backpack_file, backpack_of(std::move(backpack))},
                   {equipment_file, hero_class == 1 ? "2\n0\n0\n0\n" : "1\n0\n0\n0\n"},
                   {extra_file, powder_file(powder)},
                   {death_file, "0"},
                   {setting_file, "1"}};
-    spec.typed = "n\ny\n";
-    spec.answers = std::move(answers);
-    spec.stop_at_checkpoint = 6;
-    spec.zone_answer = 1;
-    spec.heal_answers = "n";
-    spec.battle_dice = [](Draw) { return every_throw; };
-    return spec;
+    plan.typed = "n\ny\n";
+    plan.answers = std::move(answers);
+    plan.stop_at_checkpoint = 6;
+    plan.zone_answer = 1;
+    plan.heal_answers = "n";
+    plan.battle_dice = [](Draw) { return every_throw; };
+    return plan;
 }
 
 // The events after the loading screen (its second screen clear).
@@ -120,7 +120,7 @@ Route bitten_and_burnt() { return {colour(4), paras(1), newline(), colour(15), n
 
 struct Case {
     const char* name;
-    RouteSpec spec;
+    RoutePlan plan;
     Route route;
     std::optional<std::string> checkpoint;
     std::string backpack;
@@ -132,7 +132,7 @@ std::vector<Case> cases() {
     std::vector<Case> c;
     {
         // 240 - 32 = 208, one dose back to 240.
-        RouteSpec s = chapter5(2, 240, "Иван", {20}, 1, {"1"});
+        RoutePlan s = chapter5(2, 240, "Иван", {20}, 1, {"1"});
         s.heal_answers = "yn";
         c.push_back({"swordsman wrings the living ghash's neck", s,
                      to_the_ghash(heal_one(1, 240)) + neck_wrung() + checkpoint(), "6 2 240", backpack_of({20, 23}),
@@ -141,7 +141,7 @@ std::vector<Case> cases() {
     c.push_back({"rogue leaves the body alone", chapter5(1, 220, "Ратибор", {21, 3}, 0, {"3"}),
                  to_the_ghash(heal_none()) + checkpoint(), "6 1 188", backpack_of({21, 3}), powder_file(0), ""});
     {
-        RouteSpec s = chapter5(2, 240, "Иван", {}, 2, {"2"});
+        RoutePlan s = chapter5(2, 240, "Иван", {}, 2, {"2"});
         s.files[death_file] = "3";
         c.push_back({"swordsman examines the body", s, to_the_ghash(heal_refused(2)) + bitten_and_burnt(),
                      std::nullopt, "", "", "4"});
@@ -152,16 +152,16 @@ std::vector<Case> cases() {
 TEST(Chapter5Golden, EveryRoadFromTheLitRoomToItsEnd) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        const RouteResult r = play_route(c.spec);
+        const RouteResult r = play_route(c.plan);
         EXPECT_EQ(mismatch(after_loading(r.events), c.route), "");
-        const std::vector<std::string> faults = route_faults(c.spec, r);
+        const std::vector<std::string> faults = route_faults(c.plan, r);
         EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
         if (c.checkpoint) {
             ASSERT_TRUE(r.stopped_at_checkpoint);
             EXPECT_EQ(r.files_after.at(checkpoint_file), *c.checkpoint);
-            EXPECT_EQ(r.files_after.at(name_file), c.spec.files.at(name_file));
+            EXPECT_EQ(r.files_after.at(name_file), c.plan.files.at(name_file));
             EXPECT_EQ(r.files_after.at(backpack_file), c.backpack);
-            EXPECT_EQ(r.files_after.at(equipment_file), c.spec.files.at(equipment_file));
+            EXPECT_EQ(r.files_after.at(equipment_file), c.plan.files.at(equipment_file));
             EXPECT_EQ(r.files_after.at(extra_file), c.extra);
             EXPECT_EQ(r.files_after.at(death_file), "0");
         } else {
@@ -169,8 +169,8 @@ TEST(Chapter5Golden, EveryRoadFromTheLitRoomToItsEnd) {
             EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
             EXPECT_EQ(r.files_after.at(death_file), c.death_file_after);
             EXPECT_EQ(r.dead_count, std::stoi(c.death_file_after));
-            EXPECT_EQ(r.files_after.at(checkpoint_file), c.spec.files.at(checkpoint_file));
-            EXPECT_EQ(r.files_after.at(backpack_file), c.spec.files.at(backpack_file));
+            EXPECT_EQ(r.files_after.at(checkpoint_file), c.plan.files.at(checkpoint_file));
+            EXPECT_EQ(r.files_after.at(backpack_file), c.plan.files.at(backpack_file));
         }
     }
 }
@@ -180,9 +180,9 @@ TEST(Chapter5Golden, EveryRoadFromTheLitRoomToItsEnd) {
 // (75 left, too many for a finishing blow) and the hobgoblin's attack
 // 1 + 1 = 2. The death line comes in dark red and the counter goes up.
 TEST(Chapter5Golden, TooWeakForTheFirstHobgoblin) {
-    RouteSpec spec = chapter5(1, 1, "Ратибор", {}, 0, {});
-    spec.battle_dice = [](Draw) { return 0; };
-    const RouteResult r = play_route(spec);
+    RoutePlan plan = chapter5(1, 1, "Ратибор", {}, 0, {});
+    plan.battle_dice = [](Draw) { return 0; };
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.end.has_value());
     EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
     const Route route = Route{paras(3), punk()} + banner("БИТВА С ХОБГОБЛИНОМ") + zone() +
@@ -191,7 +191,7 @@ TEST(Chapter5Golden, TooWeakForTheFirstHobgoblin) {
     EXPECT_EQ(r.files_after.at(death_file), "1");
     EXPECT_EQ(r.dead_count, 1);
     EXPECT_EQ(r.files_after.at(checkpoint_file), "5 1 1");
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
 }
 
 }  // namespace

@@ -31,22 +31,22 @@ std::string lines_of(const std::vector<int>& ids) {
 }
 
 // A checkpoint of chapter 6 with fast reading and two units of powder.
-RouteSpec chapter6(int hero_class, int hp, const std::vector<int>& backpack, const std::string& answer) {
-    RouteSpec spec;
-    spec.files = {{checkpoint_file, "6 " + std::to_string(hero_class) + " " + std::to_string(hp)},
+RoutePlan chapter6(int hero_class, int hp, const std::vector<int>& backpack, const std::string& answer) {
+    RoutePlan plan;
+    plan.files = {{checkpoint_file, "6 " + std::to_string(hero_class) + " " + std::to_string(hp)},
                   {name_file, hero_name},
                   {backpack_file, lines_of(backpack)},
                   {equipment_file, lines_of({hero_class == 1 ? 2 : 1, 0, 0, 0})},
                   {extra_file, "1 2\n0 0\n0 0\n"},
                   {setting_file, "1"},
                   {death_file, "0"}};
-    spec.typed = "n\ny\n";
-    spec.answers = {answer};
-    spec.stop_at_checkpoint = 7;
-    spec.zone_answer = 1;
-    spec.heal_answers = "n";
-    spec.battle_dice = [](Draw) { return 75; };
-    return spec;
+    plan.typed = "n\ny\n";
+    plan.answers = {answer};
+    plan.stop_at_checkpoint = 7;
+    plan.zone_answer = 1;
+    plan.heal_answers = "n";
+    plan.battle_dice = [](Draw) { return 75; };
+    return plan;
 }
 
 // The events after the loading screen (its last screen clear).
@@ -138,10 +138,10 @@ TEST(Chapter6Golden, TheHuntersErrandAndTheBrawl) {
     };
     for (const ErrandCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const RouteSpec spec = chapter6(2, 200, c.backpack, c.answer);
-        const RouteResult r = play_route(spec);
+        const RoutePlan plan = chapter6(2, 200, c.backpack, c.answer);
+        const RouteResult r = play_route(plan);
         ASSERT_TRUE(r.stopped_at_checkpoint);
-        EXPECT_TRUE(route_faults(spec, r).empty());
+        EXPECT_TRUE(route_faults(plan, r).empty());
         const Route route = way_home() + c.errand + tavern() + quick_brawl(200) + evening();
         EXPECT_EQ(mismatch(after_load(r.events), route), "");
 
@@ -170,11 +170,11 @@ TEST(Chapter6Golden, TheHuntersErrandAndTheBrawl) {
 // 30 a turn: 60, 30 and exactly 0, which still gets the drunk's death line;
 // the hero loses random(1, 10) = 1 a turn.
 TEST(Chapter6Golden, TheDrunkAtExactlyZeroIsDown) {
-    RouteSpec spec = chapter6(1, 150, {21, 3, 22, 23, 0, 0}, "n");
-    spec.battle_dice = [](Draw) { return 0; };
-    const RouteResult r = play_route(spec);
+    RoutePlan plan = chapter6(1, 150, {21, 3, 22, 23, 0, 0}, "n");
+    plan.battle_dice = [](Draw) { return 0; };
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
     const Route brawl = brawl_banner() + brawl_ask() + hero_hp(149) + Route{line(tabs7 + "HP Человека: 60")} +
                         brawl_ask() + hero_hp(148) + Route{line(tabs7 + "HP Человека: 30")} + brawl_ask() +
                         hero_hp(147) + drunk_down();
@@ -187,13 +187,13 @@ TEST(Chapter6Golden, TheDrunkAtExactlyZeroIsDown) {
 // A hero with 2 HP falls in the third turn of the brawl: the death the
 // brawl does not count, with no file written and no colour set back.
 TEST(Chapter6Golden, FallingInTheBrawlIsNotCounted) {
-    RouteSpec spec = chapter6(2, 2, {21, 3, 22, 0, 0, 0}, "y");
-    spec.files[death_file] = "4";
-    spec.battle_dice = [](Draw) { return 0; };
-    const RouteResult r = play_route(spec);
+    RoutePlan plan = chapter6(2, 2, {21, 3, 22, 0, 0, 0}, "y");
+    plan.files[death_file] = "4";
+    plan.battle_dice = [](Draw) { return 0; };
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.end.has_value());
     EXPECT_EQ(r.end->kind, EndKind::UncountedDeath);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
     const Route brawl = brawl_banner() + brawl_ask() + hero_hp(1) + Route{line(tabs7 + "HP Человека: 60")} +
                         brawl_ask() + hero_hp(0) + Route{line(tabs7 + "HP Человека: 30")} + brawl_ask() +
                         Route{text(tabs7), colour(4), line("HP героя:0|Герой мёртв!"), line("Попробуй снова.")};

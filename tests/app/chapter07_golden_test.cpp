@@ -35,22 +35,22 @@ std::string lines_of(const std::vector<int>& ids) {
 }
 
 // A checkpoint of chapter 7 with fast reading.
-RouteSpec chapter7(int hero_class, int hp, const std::string& answer, const std::string& deaths = "0") {
-    RouteSpec spec;
-    spec.files = {{checkpoint_file, "7 " + std::to_string(hero_class) + " " + std::to_string(hp)},
+RoutePlan chapter7(int hero_class, int hp, const std::string& answer, const std::string& deaths = "0") {
+    RoutePlan plan;
+    plan.files = {{checkpoint_file, "7 " + std::to_string(hero_class) + " " + std::to_string(hp)},
                   {name_file, hero_name},
                   {backpack_file, lines_of({21, 3, 22, 0, 0, 0})},
                   {equipment_file, lines_of({hero_class == 1 ? 2 : 1, 0, 0, 0})},
                   {extra_file, "1 3\n0 0\n0 0\n"},
                   {setting_file, "1"},
                   {death_file, deaths}};
-    spec.typed = "n\ny\n";
-    spec.answers = {answer};
-    spec.stop_at_checkpoint = 8;
-    spec.zone_answer = 2;
-    spec.heal_answers = "y";
-    spec.battle_dice = [](Draw) { return 75; };
-    return spec;
+    plan.typed = "n\ny\n";
+    plan.answers = {answer};
+    plan.stop_at_checkpoint = 8;
+    plan.zone_answer = 2;
+    plan.heal_answers = "y";
+    plan.battle_dice = [](Draw) { return 75; };
+    return plan;
 }
 
 std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
@@ -130,10 +130,10 @@ TEST(Chapter7Golden, GoingToTheMeeting) {
     };
     for (const GoCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.hero_class) + " " + std::to_string(c.hp) + " answer " + c.answer);
-        const RouteSpec spec = chapter7(c.hero_class, c.hp, c.answer);
-        const RouteResult r = play_route(spec);
+        const RoutePlan plan = chapter7(c.hero_class, c.hp, c.answer);
+        const RouteResult r = play_route(plan);
         ASSERT_TRUE(r.stopped_at_checkpoint);
-        EXPECT_TRUE(route_faults(spec, r).empty());
+        EXPECT_TRUE(route_faults(plan, r).empty());
         // No battle and no heal offer: the meeting and the checkpoint.
         EXPECT_EQ(mismatch(after_load(r.events), night_and_menu() + meeting() + checkpoint()), "");
         night_words(r);
@@ -150,10 +150,10 @@ TEST(Chapter7Golden, GoingToTheMeeting) {
 // which no one heals or resets. After the twelfth guard the counter grows by
 // one with no word printed, and the checkpoint follows.
 TEST(Chapter7Golden, StayingHomeThroughTwelveGuards) {
-    const RouteSpec spec = chapter7(1, 150, "2", "3");
-    const RouteResult r = play_route(spec);
+    const RoutePlan plan = chapter7(1, 150, "2", "3");
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
     int hp = 150;
     Route route = night_and_menu() + inspection() + six_guards(hp);
     EXPECT_EQ(hp, 90);
@@ -180,10 +180,10 @@ TEST(Chapter7Golden, StayingHomeThroughTwelveGuards) {
 // (5 after its first turn, 0 after its second). He lives; the second wave
 // does not come, nothing is counted, and the checkpoint holds 0 HP.
 TEST(Chapter7Golden, StayHomeExactlyZero) {
-    const RouteSpec spec = chapter7(3, 60, "2");
-    const RouteResult r = play_route(spec);
+    const RoutePlan plan = chapter7(3, 60, "2");
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
     int hp = 60;
     const Route guards = six_guards(hp);
     EXPECT_EQ(hp, 0);
@@ -201,11 +201,11 @@ TEST(Chapter7Golden, StayHomeExactlyZero) {
 // the hero is at 0 after one turn and at -5 after the next, when the
 // finishing blow is still printed before his death. The battle counts it.
 TEST(Chapter7Golden, StayingHomeAndFallingToTheGuards) {
-    const RouteSpec spec = chapter7(2, 15, "2", "1");
-    const RouteResult r = play_route(spec);
+    const RoutePlan plan = chapter7(2, 15, "2", "1");
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.end.has_value());
     EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
     int hp = 15;
     const Route route = night_and_menu() + inspection() + guard(hp) + banner() + ask_zone() + critical() +
                         hero_hp(0) + Route{line(tabs7 + "HP стражника: 40")} + ask_zone() + critical() +

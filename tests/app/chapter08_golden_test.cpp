@@ -39,22 +39,22 @@ std::string extra_of(int powder) {
 }
 
 // A checkpoint of chapter 8 with fast reading.
-RouteSpec chapter8(int hero_class, int hp, int powder, const std::string& answer) {
-    RouteSpec spec;
-    spec.files = {{checkpoint_file, "8 " + std::to_string(hero_class) + " " + std::to_string(hp)},
+RoutePlan chapter8(int hero_class, int hp, int powder, const std::string& answer) {
+    RoutePlan plan;
+    plan.files = {{checkpoint_file, "8 " + std::to_string(hero_class) + " " + std::to_string(hp)},
                   {name_file, hero_name},
                   {backpack_file, lines_of({21, 3, 22, 23, 0, 0})},
                   {equipment_file, lines_of({hero_class == 1 ? 2 : 1, 0, 0, 0})},
                   {extra_file, extra_of(powder)},
                   {setting_file, "1"},
                   {death_file, "2"}};
-    spec.typed = "n\ny\n";
-    spec.answers = {answer};
-    spec.stop_at_checkpoint = 9;
-    spec.zone_answer = 2;
-    spec.heal_answers = "yn";  // one dose at every offer
-    spec.battle_dice = [](Draw) { return 75; };
-    return spec;
+    plan.typed = "n\ny\n";
+    plan.answers = {answer};
+    plan.stop_at_checkpoint = 9;
+    plan.zone_answer = 2;
+    plan.heal_answers = "yn";  // one dose at every offer
+    plan.battle_dice = [](Draw) { return 75; };
+    return plan;
 }
 
 std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
@@ -132,10 +132,10 @@ void road_words(const RouteResult& r) {
 // leader; the heal offer gives one dose (the last one, so the slot is
 // empty in the checkpoint) and the game goes on.
 TEST(Chapter8Golden, ChargeExactlyZero) {
-    const RouteSpec spec = chapter8(2, 100, 1, "1");
-    const RouteResult r = play_route(spec);
+    const RoutePlan plan = chapter8(2, 100, 1, "1");
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
     int hp = 100;
     int powder = 1;
     // The charge has no line end: the first banner's colour and tabs follow
@@ -175,11 +175,11 @@ TEST(Chapter8Golden, ChargeIsADeath) {
     };
     for (const ChargeDeath& c : cases) {
         SCOPED_TRACE(c.hp);
-        const RouteSpec spec = chapter8(1, c.hp, 2, "1");
-        const RouteResult r = play_route(spec);
+        const RoutePlan plan = chapter8(1, c.hp, 2, "1");
+        const RouteResult r = play_route(plan);
         ASSERT_TRUE(r.end.has_value());
         EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
-        EXPECT_TRUE(route_faults(spec, r).empty());
+        EXPECT_TRUE(route_faults(plan, r).empty());
         int hp = c.hp;
         const Route route = road_and_menu() + text(charge_words) + wolves(c.wolves_won, hp) + c.end;
         EXPECT_EQ(mismatch(after_load(r.events), route), "");
@@ -213,10 +213,10 @@ TEST(Chapter8Golden, WaitingOrTheBurningStick) {
     };
     for (const StandCase& c : cases) {
         SCOPED_TRACE(std::string(c.answer) + " " + std::to_string(c.hp));
-        const RouteSpec spec = chapter8(c.hero_class, c.hp, c.powder, c.answer);
-        const RouteResult r = play_route(spec);
+        const RoutePlan plan = chapter8(c.hero_class, c.hp, c.powder, c.answer);
+        const RouteResult r = play_route(plan);
         ASSERT_TRUE(r.stopped_at_checkpoint);
-        EXPECT_TRUE(route_faults(spec, r).empty());
+        EXPECT_TRUE(route_faults(plan, r).empty());
         int hp = c.hp;
         int powder = c.powder;
         Route route = road_and_menu();

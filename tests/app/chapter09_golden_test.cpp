@@ -40,21 +40,21 @@ std::string extra_of(int powder) {
 }
 
 // A checkpoint of chapter 9 with fast reading.
-RouteSpec chapter9(int hero_class, int hp, int powder, const std::string& heal_answers) {
-    RouteSpec spec;
-    spec.files = {{checkpoint_file, "9 " + std::to_string(hero_class) + " " + std::to_string(hp)},
+RoutePlan chapter9(int hero_class, int hp, int powder, const std::string& heal_answers) {
+    RoutePlan plan;
+    plan.files = {{checkpoint_file, "9 " + std::to_string(hero_class) + " " + std::to_string(hp)},
                   {name_file, hero_name},
                   {backpack_file, lines_of({21, 3, 22, 0, 0, 0})},
                   {equipment_file, lines_of({hero_class == 1 ? 2 : 1, 0, 0, 0})},
                   {extra_file, extra_of(powder)},
                   {setting_file, "1"},
                   {death_file, "0"}};
-    spec.typed = "n\ny\n";
-    spec.stop_at_checkpoint = 10;
-    spec.zone_answer = 2;
-    spec.heal_answers = heal_answers;
-    spec.battle_dice = [](Draw) { return 75; };
-    return spec;
+    plan.typed = "n\ny\n";
+    plan.stop_at_checkpoint = 10;
+    plan.zone_answer = 2;
+    plan.heal_answers = heal_answers;
+    plan.battle_dice = [](Draw) { return 75; };
+    return plan;
 }
 
 std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
@@ -197,10 +197,10 @@ TEST(Chapter9Golden, RogueAndOthers) {
     };
     for (const ClassCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const RouteSpec spec = chapter9(c.hero.hero_class, c.hero.hp, c.hero.powder, c.hero.one_dose ? "yn" : "n");
-        const RouteResult r = play_route(spec);
+        const RoutePlan plan = chapter9(c.hero.hero_class, c.hero.hp, c.hero.powder, c.hero.one_dose ? "yn" : "n");
+        const RouteResult r = play_route(plan);
         ASSERT_TRUE(r.stopped_at_checkpoint);
-        EXPECT_TRUE(route_faults(spec, r).empty());
+        EXPECT_TRUE(route_faults(plan, r).empty());
         Hero h = c.hero;
         EXPECT_EQ(mismatch(after_load(r.events), chapter_route(h)), "");
         EXPECT_EQ(r.files_after.at(checkpoint_file), c.checkpoint);
@@ -230,10 +230,10 @@ TEST(Chapter9Golden, RogueAndOthers) {
 // declines the doses ends with the same 5 units. His heal cap is not the
 // story's business, so only the files are pinned here.
 TEST(Chapter9Golden, NoStashForTheFishman) {
-    const RouteSpec spec = chapter9(3, 250, 0, "n");
-    const RouteResult r = play_route(spec);
+    const RoutePlan plan = chapter9(3, 250, 0, "n");
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
     EXPECT_EQ(r.files_after.at(checkpoint_file), "10 3 228");
     EXPECT_EQ(r.files_after.at(extra_file), extra_of(5));
     EXPECT_EQ(r.plain().find("схрон"), std::string::npos);

@@ -72,17 +72,17 @@ SaveFiles chapter10_files(int hero_class, int hp, const std::vector<int>& backpa
 }
 
 // A checkpoint of chapter 10 with fast reading.
-RouteSpec chapter10(int hero_class, int hp, const std::vector<int>& backpack, int powder, std::deque<int> tosses,
+RoutePlan chapter10(int hero_class, int hp, const std::vector<int>& backpack, int powder, std::deque<int> tosses,
                     const std::string& heal_answers) {
-    RouteSpec spec;
-    spec.files = chapter10_files(hero_class, hp, backpack, powder);
-    spec.typed = "n\ny\n";
-    spec.stop_at_checkpoint = 11;
-    spec.zone_answer = 2;
-    spec.heal_answers = heal_answers;
-    spec.story_draws = std::move(tosses);
-    spec.battle_dice = [](Draw) { return 75; };
-    return spec;
+    RoutePlan plan;
+    plan.files = chapter10_files(hero_class, hp, backpack, powder);
+    plan.typed = "n\ny\n";
+    plan.stop_at_checkpoint = 11;
+    plan.zone_answer = 2;
+    plan.heal_answers = heal_answers;
+    plan.story_draws = std::move(tosses);
+    plan.battle_dice = [](Draw) { return 75; };
+    return plan;
 }
 
 std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
@@ -249,10 +249,10 @@ TEST(Chapter10Golden, TheFlaskAndTheTwoTosses) {
     for (const TossCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<int>& backpack = c.flask ? with_flask : without_flask;
-        const RouteSpec spec = chapter10(2, 240, backpack, 0, {c.horde_toss, c.camp_toss}, "n");
-        const RouteResult r = play_route(spec);
+        const RoutePlan plan = chapter10(2, 240, backpack, 0, {c.horde_toss, c.camp_toss}, "n");
+        const RouteResult r = play_route(plan);
         ASSERT_TRUE(r.stopped_at_checkpoint);
-        EXPECT_TRUE(route_faults(spec, r).empty());
+        EXPECT_TRUE(route_faults(plan, r).empty());
         Hero h{2, 240, 0, false};
         EXPECT_EQ(mismatch(after_load(r.events), chapter_route(h, c.flask, c.horde_toss == 1, c.camp_toss == 0)), "");
         EXPECT_EQ(r.files_after.at(checkpoint_file), c.checkpoint);
@@ -283,10 +283,10 @@ TEST(Chapter10Golden, TheFlaskAndTheTwoTosses) {
 // every offer that has powder. The first offers find none; the rabbits'
 // powder comes after their block.
 TEST(Chapter10Golden, RogueHealsOnTheWay) {
-    const RouteSpec spec = chapter10(1, 220, without_flask, 0, {1, 0}, "yn");
-    const RouteResult r = play_route(spec);
+    const RoutePlan plan = chapter10(1, 220, without_flask, 0, {1, 0}, "yn");
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
     Hero h{1, 220, 0, true};
     EXPECT_EQ(mismatch(after_load(r.events), chapter_route(h, false, true, true)), "");
     // 220 - 60 = 160 (no powder), +2; 150 -> 220 (1 left); 160 -> 220 (0);

@@ -33,21 +33,21 @@ std::string lines_of(const std::vector<int>& ids) {
 }
 
 // A checkpoint of chapter 11 with fast reading; `powder` units in slot 1.
-RouteSpec chapter11(int hero_class, int hp, int powder) {
-    RouteSpec spec;
-    spec.files = {{checkpoint_file, "11 " + std::to_string(hero_class) + " " + std::to_string(hp)},
+RoutePlan chapter11(int hero_class, int hp, int powder) {
+    RoutePlan plan;
+    plan.files = {{checkpoint_file, "11 " + std::to_string(hero_class) + " " + std::to_string(hp)},
                   {name_file, hero_name},
                   {backpack_file, lines_of({20, 21, 0, 0, 0, 0})},
                   {equipment_file, lines_of({hero_class == 1 ? 2 : 1, 0, 0, 0})},
                   {extra_file, (powder > 0 ? "1 " + std::to_string(powder) : std::string("0 0")) + "\n0 0\n0 0\n"},
                   {setting_file, "1"},
                   {death_file, "0"}};
-    spec.typed = "n\ny\n";
-    spec.stop_at_checkpoint = 12;
-    spec.zone_answer = 2;
-    spec.heal_answers = "yn";  // one dose at every offer
-    spec.battle_dice = [](Draw) { return 5; };
-    return spec;
+    plan.typed = "n\ny\n";
+    plan.stop_at_checkpoint = 12;
+    plan.zone_answer = 2;
+    plan.heal_answers = "yn";  // one dose at every offer
+    plan.battle_dice = [](Draw) { return 5; };
+    return plan;
 }
 
 // The events after the loading screen (its last screen clear).
@@ -140,10 +140,10 @@ Route chapter_route(int hp, const Route& heal_after_rabbits, const Route& heal_a
 }
 
 TEST(Chapter11Golden, SwordsmanWithoutPowderFindsThreeAfterTheRabbits) {
-    const RouteSpec spec = chapter11(2, 240, 0);
-    const RouteResult r = play_route(spec);
+    const RoutePlan plan = chapter11(2, 240, 0);
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
     // 240 less 60 for the rabbits: no powder yet at the first offer; the
     // three units come after it. The goblins take 16: 164, one dose, 234.
     const std::vector<ConsoleEvent> events = after_load(r.events);
@@ -169,10 +169,10 @@ TEST(Chapter11Golden, SwordsmanWithoutPowderFindsThreeAfterTheRabbits) {
 }
 
 TEST(Chapter11Golden, RogueUsesHisLastDoseBeforeTheNewPowder) {
-    const RouteSpec spec = chapter11(1, 220, 1);
-    const RouteResult r = play_route(spec);
+    const RoutePlan plan = chapter11(1, 220, 1);
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
     // 160 after the rabbits, the last dose up to the cap 220; the slot is
     // empty and the three new units go into it; 204 after the goblins, one
     // dose, 220 again, two units left.
@@ -184,11 +184,11 @@ TEST(Chapter11Golden, RogueUsesHisLastDoseBeforeTheNewPowder) {
 
 TEST(Chapter11Golden, FiveBattlesAndThreePowderWithoutAHeal) {
     // Declining every dose leaves only the chapter's own gain.
-    RouteSpec spec = chapter11(2, 240, 2);
-    spec.heal_answers = "n";
-    const RouteResult r = play_route(spec);
+    RoutePlan plan = chapter11(2, 240, 2);
+    plan.heal_answers = "n";
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
     const std::string plain = r.plain();
     int banners = 0;
     for (std::size_t at = plain.find("\t\t\t\tБИТВА С "); at != std::string::npos;

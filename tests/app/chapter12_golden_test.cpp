@@ -42,21 +42,21 @@ std::string weapon_of(int hero_class) {
     }
 }
 
-RouteSpec chapter12(int hero_class, int hp, int powder) {
-    RouteSpec spec;
-    spec.files = {{checkpoint_file, "12 " + std::to_string(hero_class) + " " + std::to_string(hp)},
+RoutePlan chapter12(int hero_class, int hp, int powder) {
+    RoutePlan plan;
+    plan.files = {{checkpoint_file, "12 " + std::to_string(hero_class) + " " + std::to_string(hp)},
                   {name_file, "Ратибор"},
                   {backpack_file, lines_of({20, 22, 0, 0, 0, 0})},
                   {equipment_file, weapon_of(hero_class)},
                   {extra_file, extra_of(powder)},
                   {setting_file, "1"},
                   {death_file, "0"}};
-    spec.typed = "n\ny\n";
-    spec.stop_at_checkpoint = 13;
-    spec.zone_answer = 2;
-    spec.heal_answers = "yn";
-    spec.battle_dice = [](Draw) { return 5; };
-    return spec;
+    plan.typed = "n\ny\n";
+    plan.stop_at_checkpoint = 13;
+    plan.zone_answer = 2;
+    plan.heal_answers = "yn";
+    plan.battle_dice = [](Draw) { return 5; };
+    return plan;
 }
 
 std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
@@ -101,10 +101,10 @@ Route bear(int hp) {
 Route into_the_cave() { return Route{paras(4)} + checkpoint(); }
 
 TEST(Chapter12Golden, SwordsmanPassesTheCarvingAndFightsTheBear) {
-    const RouteSpec spec = chapter12(2, 240, 1);
-    const RouteResult r = play_route(spec);
+    const RoutePlan plan = chapter12(2, 240, 1);
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
     // 240 - 18 = 222; the one dose brings the hero back to 240 and empties
     // the powder's slot.
     const Route route = Route{paras(4)} + para("А вот и горы,наконец-то!") + paras(3) + punk() + bear(240) +
@@ -120,10 +120,10 @@ TEST(Chapter12Golden, SwordsmanPassesTheCarvingAndFightsTheBear) {
 }
 
 TEST(Chapter12Golden, RogueClimbsForPowderAndThrowsHisDagger) {
-    const RouteSpec spec = chapter12(1, 200, 0);
-    const RouteResult r = play_route(spec);
+    const RoutePlan plan = chapter12(1, 200, 0);
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
     // No battle and no heal offer: three paragraphs in the wood, four at
     // the cave, then the closing four.
     const Route route =
@@ -153,10 +153,10 @@ TEST(Chapter12Golden, OtherClassesSkipTheApproachAndTheBear) {
     } cases[] = {{0, 10}, {3, 250}, {4, 99999}};
     for (const auto& c : cases) {
         SCOPED_TRACE("class " + std::to_string(c.hero_class));
-        const RouteSpec spec = chapter12(c.hero_class, c.hp, 1);
-        const RouteResult r = play_route(spec);
+        const RoutePlan plan = chapter12(c.hero_class, c.hp, 1);
+        const RouteResult r = play_route(plan);
         ASSERT_TRUE(r.stopped_at_checkpoint);
-        EXPECT_TRUE(route_faults(spec, r).empty());
+        EXPECT_TRUE(route_faults(plan, r).empty());
         EXPECT_EQ(mismatch(after_load(r.events), into_the_cave()), "");
         EXPECT_EQ(r.files_after.at(checkpoint_file),
                   "13 " + std::to_string(c.hero_class) + " " + std::to_string(c.hp));

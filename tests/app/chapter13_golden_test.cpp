@@ -36,22 +36,22 @@ std::string extra_of(int powder) {
     return (powder > 0 ? "1 " + std::to_string(powder) : std::string("0 0")) + "\n0 0\n0 0\n";
 }
 
-RouteSpec chapter13(int hero_class, int hp, int powder, std::deque<std::string> answers, int deaths = 0) {
-    RouteSpec spec;
-    spec.files = {{checkpoint_file, "13 " + std::to_string(hero_class) + " " + std::to_string(hp)},
+RoutePlan chapter13(int hero_class, int hp, int powder, std::deque<std::string> answers, int deaths = 0) {
+    RoutePlan plan;
+    plan.files = {{checkpoint_file, "13 " + std::to_string(hero_class) + " " + std::to_string(hp)},
                   {name_file, hero_name},
                   {backpack_file, lines_of({20, 0, 0, 0, 0, 0})},
                   {equipment_file, lines_of({hero_class == 1 ? 2 : 1, 0, 0, 0})},
                   {extra_file, extra_of(powder)},
                   {setting_file, "1"},
                   {death_file, std::to_string(deaths)}};
-    spec.typed = "n\ny\n";
-    spec.answers = std::move(answers);
-    spec.stop_at_checkpoint = 14;
-    spec.zone_answer = 2;
-    spec.heal_answers = "yn";
-    spec.battle_dice = [](Draw) { return 5; };
-    return spec;
+    plan.typed = "n\ny\n";
+    plan.answers = std::move(answers);
+    plan.stop_at_checkpoint = 14;
+    plan.zone_answer = 2;
+    plan.heal_answers = "yn";
+    plan.battle_dice = [](Draw) { return 5; };
+    return plan;
 }
 
 std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
@@ -119,11 +119,11 @@ Route to_the_first_question() {
 const std::string aside_first = "-Эй,ты!Да ты,тот кто это читает!";
 
 TEST(Chapter13Golden, RunningBackMeansTheRobbersAndTheCrossbows) {
-    const RouteSpec spec = chapter13(1, 220, 1, {"1"}, 2);
-    const RouteResult r = play_route(spec);
+    const RoutePlan plan = chapter13(1, 220, 1, {"1"}, 2);
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.end.has_value());
     EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
     // The robbers leave 220 - 120 = 100; one dose, 170: and still the
     // crossbows.
     int hp = 220;
@@ -172,10 +172,10 @@ class Chapter13Choices : public ::testing::TestWithParam<ShopCase> {};
 
 TEST_P(Chapter13Choices, PassageAndShopAnswer) {
     const ShopCase& c = GetParam();
-    const RouteSpec spec = chapter13(2, 240, 0, {c.first, c.passage, c.shop});
-    const RouteResult r = play_route(spec);
+    const RoutePlan plan = chapter13(2, 240, 0, {c.first, c.passage, c.shop});
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
 
     Route route = to_the_first_question();
     if (std::string(c.first) == "2") {

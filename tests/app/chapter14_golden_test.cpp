@@ -38,22 +38,22 @@ std::string extra_of(int powder) {
     return (powder > 0 ? "1 " + std::to_string(powder) : std::string("0 0")) + "\n0 0\n0 0\n";
 }
 
-RouteSpec chapter14(int hp, int powder, std::deque<std::string> answers) {
-    RouteSpec spec;
-    spec.files = {{checkpoint_file, "14 2 " + std::to_string(hp)},
+RoutePlan chapter14(int hp, int powder, std::deque<std::string> answers) {
+    RoutePlan plan;
+    plan.files = {{checkpoint_file, "14 2 " + std::to_string(hp)},
                   {name_file, "Ратибор"},
                   {backpack_file, lines_of({20, 3, 22, 0, 0, 0})},
                   {equipment_file, lines_of({1, 0, 0, 0})},
                   {extra_file, extra_of(powder)},
                   {setting_file, "1"},
                   {death_file, "0"}};
-    spec.typed = "n\ny\n";
-    spec.answers = std::move(answers);
-    spec.stop_at_checkpoint = 15;
-    spec.zone_answer = 2;
-    spec.heal_answers = "n";
-    spec.battle_dice = [](Draw) { return 5; };
-    return spec;
+    plan.typed = "n\ny\n";
+    plan.answers = std::move(answers);
+    plan.stop_at_checkpoint = 15;
+    plan.zone_answer = 2;
+    plan.heal_answers = "n";
+    plan.battle_dice = [](Draw) { return 5; };
+    return plan;
 }
 
 std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
@@ -171,10 +171,10 @@ class Chapter14Choices : public ::testing::TestWithParam<StudyCase> {};
 
 TEST_P(Chapter14Choices, StudyAndMoll) {
     const StudyCase& c = GetParam();
-    const RouteSpec spec = chapter14(240, 0, {c.search, c.kill});
-    const RouteResult r = play_route(spec);
+    const RoutePlan plan = chapter14(240, 0, {c.search, c.kill});
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
     EXPECT_EQ(mismatch(after_load(r.events), chapter_route(c, 240)), "");
 
     // 240 less the bhut 6, Moll 6 if killed, the hydroponi 18, two wolves
@@ -197,13 +197,13 @@ INSTANTIATE_TEST_SUITE_P(Chapter14Golden, Chapter14Choices,
 TEST(Chapter14Golden, PowderFromTheStudyHealsOnTheWay) {
     // A rogue at the cap: the bhut leaves 214, the first dose 220; then one
     // dose after every stage, the powder counted down from 2 + 3 (chest).
-    RouteSpec spec = chapter14(220, 0, {"1", "2"});
-    spec.files[checkpoint_file] = "14 1 220";
-    spec.files[equipment_file] = lines_of({2, 0, 0, 0});
-    spec.heal_answers = "yn";
-    const RouteResult r = play_route(spec);
+    RoutePlan plan = chapter14(220, 0, {"1", "2"});
+    plan.files[checkpoint_file] = "14 1 220";
+    plan.files[equipment_file] = lines_of({2, 0, 0, 0});
+    plan.heal_answers = "yn";
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
     // Bhut 214 -> 220 (1 left), +3 = 4; hydroponi 202 -> 220 (3); wolves
     // 172 -> 220 (2); +2 = 4; hobgoblins 196 -> 220 (3).
     EXPECT_EQ(r.files_after.at(checkpoint_file), "15 1 220");

@@ -36,21 +36,21 @@ std::string extra_of(int powder) {
 }
 
 // A swordsman's checkpoint of the chapter given, fast reading.
-RouteSpec from_checkpoint(int chapter, int hp, int powder, std::deque<std::string> answers, int deaths = 0) {
-    RouteSpec spec;
-    spec.files = {{checkpoint_file, std::to_string(chapter) + " 2 " + std::to_string(hp)},
+RoutePlan from_checkpoint(int chapter, int hp, int powder, std::deque<std::string> answers, int deaths = 0) {
+    RoutePlan plan;
+    plan.files = {{checkpoint_file, std::to_string(chapter) + " 2 " + std::to_string(hp)},
                   {name_file, "Ратибор"},
                   {backpack_file, lines_of({20, 0, 0, 0, 0, 0})},
                   {equipment_file, lines_of({1, 0, 0, 0})},
                   {extra_file, extra_of(powder)},
                   {setting_file, "1"},
                   {death_file, std::to_string(deaths)}};
-    spec.typed = "n\ny\n";
-    spec.answers = std::move(answers);
-    spec.zone_answer = 2;
-    spec.heal_answers = "n";
-    spec.battle_dice = [](Draw) { return 5; };
-    return spec;
+    plan.typed = "n\ny\n";
+    plan.answers = std::move(answers);
+    plan.zone_answer = 2;
+    plan.heal_answers = "n";
+    plan.battle_dice = [](Draw) { return 5; };
+    return plan;
 }
 
 std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
@@ -166,26 +166,26 @@ void expect_running_paragraphs_of_the_guard(const std::vector<ConsoleEvent>& eve
 }
 
 TEST(Chapter15Golden, TakingHorksPlaceIsThreeBoutsAndTheTakeoverEnding) {
-    const RouteSpec spec = from_checkpoint(15, 240, 0, {"y"});
-    const RouteResult r = play_route(spec);
+    const RoutePlan plan = from_checkpoint(15, 240, 0, {"y"});
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.end.has_value());
     EXPECT_EQ(r.end->kind, EndKind::StoryFinished);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
     // The chapter's 2 powder comes before the bouts; every dose declined.
     const std::vector<ConsoleEvent> events = after_load(r.events);
     EXPECT_EQ(mismatch(events, the_offer() + takeover(240, 2) + closing(0)), "");
     expect_running_paragraphs_of_the_takeover(events);
     // Chapter 15 writes no checkpoint.
     EXPECT_TRUE(r.writes.empty());
-    EXPECT_EQ(r.files_after, spec.files);
+    EXPECT_EQ(r.files_after, plan.files);
 }
 
 TEST(Chapter15Golden, GoingToTheGuardShowsTheDeathsOfEarlierRuns) {
-    const RouteSpec spec = from_checkpoint(15, 100, 0, {"n"}, 3);
-    const RouteResult r = play_route(spec);
+    const RoutePlan plan = from_checkpoint(15, 100, 0, {"n"}, 3);
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.end.has_value());
     EXPECT_EQ(r.end->kind, EndKind::StoryFinished);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
     const std::vector<ConsoleEvent> events = after_load(r.events);
     EXPECT_EQ(mismatch(events, the_offer() + to_the_guard() + closing(3)), "");
     expect_running_paragraphs_of_the_guard(events);
@@ -199,11 +199,11 @@ TEST(Chapter15Golden, HorkArrestedMeansPrisonWhateverTheAnswer) {
     for (const char* answer : {"y", "n"}) {
         SCOPED_TRACE(std::string("answer ") + answer);
         // Chapter 13: neither, neither, refuse; chapter 14: neither, spare.
-        const RouteSpec spec = from_checkpoint(13, 240, 0, {"3", "3", "3", "3", "2", answer});
-        const RouteResult r = play_route(spec);
+        const RoutePlan plan = from_checkpoint(13, 240, 0, {"3", "3", "3", "3", "2", answer});
+        const RouteResult r = play_route(plan);
         ASSERT_TRUE(r.end.has_value());
         EXPECT_EQ(r.end->kind, EndKind::StoryFinished);
-        EXPECT_TRUE(route_faults(spec, r).empty());
+        EXPECT_TRUE(route_faults(plan, r).empty());
         EXPECT_TRUE(r.state.ending_flag);
         const Route route = Route{text("Согласен с таким выбором?(y/n)"), colour(15), text(" "), read(ReadKind::YesNo)} +
                             in_prison() + closing(0);
@@ -223,8 +223,8 @@ TEST(Chapter15Golden, NoPrisonAfterALoadOfCheckpoint14) {
     // Chapter 14: neither, spare: 144 HP and 7 powder at checkpoint 15, 9
     // after the chapter's own 2.
     {
-        const RouteSpec spec = from_checkpoint(14, 240, 0, {"3", "2", "y"});
-        const RouteResult r = play_route(spec);
+        const RoutePlan plan = from_checkpoint(14, 240, 0, {"3", "2", "y"});
+        const RouteResult r = play_route(plan);
         ASSERT_TRUE(r.end.has_value());
         EXPECT_EQ(r.end->kind, EndKind::StoryFinished);
         EXPECT_FALSE(r.state.ending_flag);
@@ -234,8 +234,8 @@ TEST(Chapter15Golden, NoPrisonAfterALoadOfCheckpoint14) {
                   "");
     }
     {
-        const RouteSpec spec = from_checkpoint(14, 240, 0, {"3", "2", "n"});
-        const RouteResult r = play_route(spec);
+        const RoutePlan plan = from_checkpoint(14, 240, 0, {"3", "2", "n"});
+        const RouteResult r = play_route(plan);
         ASSERT_TRUE(r.end.has_value());
         EXPECT_EQ(r.end->kind, EndKind::StoryFinished);
         EXPECT_EQ(mismatch_from(r.events, "Согласен с таким выбором?(y/n)",
@@ -248,11 +248,11 @@ TEST(Chapter15Golden, NoPrisonAfterALoadOfCheckpoint14) {
 
 TEST(Chapter15Golden, DyingToHorkResumesAtTheShop) {
     // 15 HP: 5 after the first turn, -5 after the second.
-    const RouteSpec spec = from_checkpoint(15, 15, 0, {"y"});
-    const RouteResult r = play_route(spec);
+    const RoutePlan plan = from_checkpoint(15, 15, 0, {"y"});
+    const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.end.has_value());
     EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(plan, r).empty());
     const Route death = the_offer() + punk() + hork_banner() + ask_zone() + critical() + hero_line(5) +
                         monster_line(110) + ask_zone() + critical() +
                         Route{text(tabs7), colour(4), line("HP героя:0|Герой мёртв!")};
@@ -262,7 +262,7 @@ TEST(Chapter15Golden, DyingToHorkResumesAtTheShop) {
 
     // The next run loads checkpoint 15 again: the shop, and the same death,
     // now the second.
-    RouteSpec again = spec;
+    RoutePlan again = plan;
     again.files = r.files_after;
     const RouteResult second = play_route(again);
     ASSERT_TRUE(second.end.has_value());

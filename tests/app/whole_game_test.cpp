@@ -127,12 +127,12 @@ std::vector<SaveFiles> expected_checkpoints(const GameRoute& g) {
     return sets;
 }
 
-RouteSpec base_spec() {
-    RouteSpec spec;
-    spec.zone_answer = 2;
-    spec.heal_answers = "yn";
-    spec.battle_dice = [](Draw) { return 5; };
-    return spec;
+RoutePlan base_plan() {
+    RoutePlan route_plan;
+    route_plan.zone_answer = 2;
+    route_plan.heal_answers = "yn";
+    route_plan.battle_dice = [](Draw) { return 5; };
+    return route_plan;
 }
 
 // The closing lines, the credits and the pause.
@@ -242,16 +242,16 @@ std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
 
 void play_whole_game(const GameRoute& g) {
     ASSERT_EQ(g.chapters.size(), 15u);
-    RouteSpec spec = base_spec();
-    spec.typed = "y\n";  // a new game
+    RoutePlan route_plan = base_plan();
+    route_plan.typed = "y\n";  // a new game
     for (const ChapterPlan& plan : g.chapters) {
-        spec.answers.insert(spec.answers.end(), plan.answers.begin(), plan.answers.end());
-        spec.story_draws.insert(spec.story_draws.end(), plan.draws.begin(), plan.draws.end());
+        route_plan.answers.insert(route_plan.answers.end(), plan.answers.begin(), plan.answers.end());
+        route_plan.story_draws.insert(route_plan.story_draws.end(), plan.draws.begin(), plan.draws.end());
     }
-    const RouteResult r = play_route(spec);
+    const RouteResult r = play_route(route_plan);
     ASSERT_TRUE(r.end.has_value());
     EXPECT_EQ(r.end->kind, EndKind::StoryFinished);
-    EXPECT_TRUE(route_faults(spec, r).empty());
+    EXPECT_TRUE(route_faults(route_plan, r).empty());
     EXPECT_EQ(mismatch(r.events, game_route(g)), "");
     EXPECT_EQ(r.state.ending_flag, g.ending == GameRoute::Prison);
 
@@ -281,7 +281,7 @@ void play_whole_game(const GameRoute& g) {
     for (int chapter = 1; chapter <= 15; ++chapter) {
         SCOPED_TRACE("load of checkpoint " + std::to_string(chapter));
         const ChapterPlan& plan = g.chapters[static_cast<std::size_t>(chapter - 1)];
-        RouteSpec again = base_spec();
+        RoutePlan again = base_plan();
         again.files = loaded_files[static_cast<std::size_t>(chapter - 1)];
         again.typed = "n\ny\n";
         again.answers = plan.answers;

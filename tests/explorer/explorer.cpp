@@ -200,7 +200,7 @@ void carry(Frontier& next, SaveFiles files) {
 // replays the answers that led it this far. The first one found for each
 // checkpoint goes on.
 struct Continued {
-    RouteSpec start;
+    RoutePlan start;
     Node prefix;
 };
 using Continuations = std::map<std::string, Continued>;
@@ -249,30 +249,30 @@ struct Onward {
 };
 
 // Every route from one start.
-void explore(int chapter, const RouteSpec& base, const Node& prefix, bool keep_checkpoints,
+void explore(int chapter, const RoutePlan& base, const Node& prefix, bool keep_checkpoints,
              Figures& fig, Onward& onward) {
     std::vector<Node> stack{prefix};
     std::set<std::string> seen;
     while (!stack.empty()) {
         Node node = stack.back();
         stack.pop_back();
-        RouteSpec spec = base;
-        spec.answers.assign(node.answers.begin(), node.answers.end());
-        spec.story_draws = node.draws;
-        spec.stone_answer = node.stone;
-        spec.battle_policy = node.policy >= 0;
+        RoutePlan plan = base;
+        plan.answers.assign(node.answers.begin(), node.answers.end());
+        plan.story_draws = node.draws;
+        plan.stone_answer = node.stone;
+        plan.battle_policy = node.policy >= 0;
         const char* policy_name = "no battle";
         if (node.policy >= 0) {
             const Policy& policy = policies[node.policy];
             policy_name = policy.name;
-            spec.zone_answer = policy.zone;
-            spec.heal_answers = policy.heal;
+            plan.zone_answer = policy.zone;
+            plan.heal_answers = policy.heal;
             if (policy.dice >= 0) {
                 const int v = policy.dice;
-                spec.battle_dice = [v](Draw) { return v; };
+                plan.battle_dice = [v](Draw) { return v; };
             }
         }
-        const RouteResult r = play_route(spec);
+        const RouteResult r = play_route(plan);
         ++fig.runs;
         if (fig.reached.size() < r.reached.size()) fig.reached.resize(r.reached.size(), false);
         for (std::size_t i = 0; i < r.reached.size(); ++i)
@@ -323,7 +323,7 @@ void explore(int chapter, const RouteSpec& base, const Node& prefix, bool keep_c
         const std::string end = r.stopped_at_checkpoint ? "checkpoint" : end_kind_name(r.end->kind);
         ++fig.ends[end];
         if (r.end && r.end->kind == EndKind::StoryFinished) ++fig.endings[ending_of(r)];
-        const std::vector<std::string> faults = route_faults(spec, r);
+        const std::vector<std::string> faults = route_faults(plan, r);
         if (!faults.empty()) {
             ++fig.faults;
             if (fig.fault_reports.size() < 20) {
@@ -352,7 +352,7 @@ void explore(int chapter, const RouteSpec& base, const Node& prefix, bool keep_c
 
 // One start of a chapter: a loaded checkpoint, or a route that goes on.
 struct Start {
-    RouteSpec spec;
+    RoutePlan plan;
     Node prefix;
     bool keep_checkpoints = true;
 };
@@ -365,7 +365,7 @@ void explore_all(int chapter, const std::vector<Start>& starts, Figures& fig, On
     std::atomic<std::size_t> next_start{0};
     auto work = [&] {
         for (std::size_t i; (i = next_start++) < starts.size();)
-            explore(chapter, starts[i].spec, starts[i].prefix, starts[i].keep_checkpoints, figs[i],
+            explore(chapter, starts[i].plan, starts[i].prefix, starts[i].keep_checkpoints, figs[i],
                     onwards[i]);
     };
     unsigned jobs = std::thread::hardware_concurrency();
@@ -412,10 +412,10 @@ int main() {
         // Chapter 1: from an empty folder, every answer at the title too;
         // and from a loaded checkpoint 1 of a new game.
         std::vector<Start> starts(2);
-        starts[0].spec.stop_at_checkpoint = 2;
-        starts[1].spec.files = {{checkpoint_file, "1"}, {death_file, "0"}};
-        starts[1].spec.typed = "n\ny\n";
-        starts[1].spec.stop_at_checkpoint = 2;
+        starts[0].plan.stop_at_checkpoint = 2;
+        starts[1].plan.files = {{checkpoint_file, "1"}, {death_file, "0"}};
+        starts[1].plan.typed = "n\ny\n";
+        starts[1].plan.stop_at_checkpoint = 2;
         explore_all(1, starts, fig, onward);
         starts_by_chapter[1] = starts.size();
         std::fprintf(stderr, "chapter 1: %ld runs, %zu checkpoints onward\n", fig.runs, onward.next.size());
@@ -426,16 +426,16 @@ int main() {
         std::vector<Start> starts;
         for (const auto& [key, files] : onward.next) {
             Start start;
-            start.spec.files = files;
+            start.plan.files = files;
             // The title was played in chapter 1; the load is where it leads.
-            start.spec.from_load = true;
-            start.spec.stop_at_checkpoint = stop;
+            start.plan.from_load = true;
+            start.plan.stop_at_checkpoint = stop;
             starts.push_back(start);
         }
         // Their checkpoints are among the loaded ones already.
         for (const auto& [key, route] : onward.continued) {
             Start start{route.start, route.prefix, false};
-            start.spec.stop_at_checkpoint = stop;
+            start.plan.stop_at_checkpoint = stop;
             starts.push_back(start);
         }
         starts_by_chapter[chapter] = starts.size();

@@ -64,14 +64,14 @@ std::string RouteResult::transcript() const {
     return view.transcript();
 }
 
-RouteResult play_route(const RouteSpec& spec) {
+RouteResult play_route(const RoutePlan& plan) {
     ScriptedPlatform console;
-    console.seconds = spec.clock_second;
+    console.seconds = plan.clock_second;
     console.keep_sleeps = false;
     console.events.reserve(1024);
-    console.type(spec.typed);
+    console.type(plan.typed);
     ScriptedDice dice(console);
-    std::deque<int> story = spec.story_draws;
+    std::deque<int> story = plan.story_draws;
     std::int64_t cached_second = -1;
     int cached_value = 0;
     dice.source = [&](Draw draw) -> int {
@@ -81,8 +81,8 @@ RouteResult play_route(const RouteSpec& spec) {
             story.pop_front();
             return v;
         }
-        if (draw == Draw::Battle && !spec.battle_policy) throw PolicyNeeded{};
-        if (spec.battle_dice) return spec.battle_dice(draw);
+        if (draw == Draw::Battle && !plan.battle_policy) throw PolicyNeeded{};
+        if (plan.battle_dice) return plan.battle_dice(draw);
         // The game's dice draw the first value of the clock's second.
         const std::int64_t second = console.clock_seconds();
         if (second != cached_second) {
@@ -94,29 +94,29 @@ RouteResult play_route(const RouteSpec& spec) {
         }
         return cached_value;
     };
-    RouteStore store(spec.files, spec.stop_at_checkpoint);
+    RouteStore store(plan.files, plan.stop_at_checkpoint);
     Session session(console, dice, store);
     store.session = &session;
 
     RouteResult result;
-    result.files_before = spec.files;
-    std::deque<std::string> answers = spec.answers;
+    result.files_before = plan.files;
+    std::deque<std::string> answers = plan.answers;
     std::size_t heal_offers = 0;
     console.on_input_end = [&](ScriptedPlatform& p) {
         if (!p.read_pending) return false;
         int answer = 0;
         if (p.last_read == ReadKind::Zone) {
-            if (!spec.battle_policy) throw PolicyNeeded{};
-            answer = spec.zone_answer;
+            if (!plan.battle_policy) throw PolicyNeeded{};
+            answer = plan.zone_answer;
         } else if (p.last_read == ReadKind::HealChar) {
-            if (!spec.battle_policy) throw PolicyNeeded{};
-            if (spec.heal_answers.empty()) throw HealPolicyNeeded{};
+            if (!plan.battle_policy) throw PolicyNeeded{};
+            if (plan.heal_answers.empty()) throw HealPolicyNeeded{};
             if (++result.typed_on_demand > on_demand_limit) throw TooLong{};
-            p.type(std::string(1, spec.heal_answers[heal_offers++ % spec.heal_answers.size()]) + "\n");
+            p.type(std::string(1, plan.heal_answers[heal_offers++ % plan.heal_answers.size()]) + "\n");
             return true;
         } else if (p.last_read == ReadKind::StoneMove) {
-            if (spec.stone_answer == 0) throw StoneMoveNeeded{};
-            answer = spec.stone_answer;
+            if (plan.stone_answer == 0) throw StoneMoveNeeded{};
+            answer = plan.stone_answer;
         } else {
             if (answers.empty()) return false;
             p.type(answers.front() + "\n");
@@ -130,7 +130,7 @@ RouteResult play_route(const RouteSpec& spec) {
     };
 
     try {
-        if (spec.from_load) {
+        if (plan.from_load) {
             session.state.last_answer = 'y';  // the title's last answer
             load_game(session);
             play_on(session);
@@ -190,7 +190,7 @@ void same(std::vector<std::string>& faults, const char* what, long long saved, l
 
 }  // namespace
 
-std::vector<std::string> route_faults(const RouteSpec& spec, const RouteResult& r) {
+std::vector<std::string> route_faults(const RoutePlan& plan, const RouteResult& r) {
     std::vector<std::string> faults;
     for (const std::string& slip : r.slips) faults.push_back("the story put " + slip);
     const std::string text = r.plain();
@@ -238,7 +238,7 @@ std::vector<std::string> route_faults(const RouteSpec& spec, const RouteResult& 
             if (after != before + 1)
                 faults.push_back("checkpoint " + std::to_string(after) + " written after checkpoint " +
                                  std::to_string(before));
-            if (spec.stop_at_checkpoint != 0 && after >= spec.stop_at_checkpoint && !last)
+            if (plan.stop_at_checkpoint != 0 && after >= plan.stop_at_checkpoint && !last)
                 faults.push_back("the route went on after checkpoint " + std::to_string(after));
         }
         if (is_single(set, death_file)) {
@@ -253,10 +253,10 @@ std::vector<std::string> route_faults(const RouteSpec& spec, const RouteResult& 
 
     if (r.stopped_at_checkpoint) {
         const SaveFiles& set = writes.back();
-        if (file_or(set, checkpoint_file, "").rfind(std::to_string(spec.stop_at_checkpoint) + ' ', 0) != 0)
+        if (file_or(set, checkpoint_file, "").rfind(std::to_string(plan.stop_at_checkpoint) + ' ', 0) != 0)
             faults.push_back("the checkpoint names another chapter: " + file_or(set, checkpoint_file, ""));
         const GameState loaded = loaded_state(files);
-        same(faults, "chapter", spec.stop_at_checkpoint, loaded.chapter);
+        same(faults, "chapter", plan.stop_at_checkpoint, loaded.chapter);
         same(faults, "class", r.state.hero.hero_class, loaded.hero.hero_class);
         same(faults, "HP", r.state.hero.hp, loaded.hero.hp);
         same(faults, "reading mode", r.state.hero.reading_mode, loaded.hero.reading_mode);

@@ -17,7 +17,7 @@
 #include "save/save_store.h"
 #include "support/scripted_platform.h"
 
-struct RouteSpec {
+struct RoutePlan {
     // The save files before the game starts.
     SaveFiles files;
     // Typed before the game starts (the title's answers, as a rule).
@@ -87,7 +87,7 @@ struct RouteResult {
     }
 };
 
-RouteResult play_route(const RouteSpec& spec);
+RouteResult play_route(const RoutePlan& plan);
 
 // The state a load of these files gives, as the game's own load sequence
 // reads it.
@@ -98,4 +98,4 @@ GameState loaded_state(const SaveFiles& files);
 // death raises the death file by exactly one and writes nothing else; an
 // uncounted death writes nothing; nothing is put into a full container or
 // onto a filled slot; no valid answer is refused. Empty when all is well.
-std::vector<std::string> route_faults(const RouteSpec& spec, const RouteResult& result);
+std::vector<std::string> route_faults(const RoutePlan& plan, const RouteResult& result);
