@@ -37,6 +37,7 @@
 #include "console/game_end.h"
 #include "console/prompts.h"
 #include "console/read_kind.h"
+#include "console/utf8.h"
 #include "hero/hero.h"
 #include "hero/items.h"
 #include "save/save_files.h"
@@ -323,10 +324,14 @@ std::vector<Row> make_rows() {
     rows.push_back(refused_word("mebibyte_of_digits", std::string(mebibyte, '7'), {mebibyte}));
 
     // Broken UTF-8. A lead byte cut short by a byte that cannot go on its
-    // character is a character of its own, and so is that byte.
+    // character is a character of its own, and so is that byte. On the
+    // Windows builds every byte is a letter or sign of the code page.
+    const auto utf8_or_cp1251 = [](std::size_t utf8, std::size_t cp1251) {
+        return text_is_utf8 ? utf8 : cp1251;
+    };
     rows.push_back(refused_word("utf8_lead_then_ascii", "\xC3(", {2}));
-    rows.push_back(refused_word("utf8_three_bytes_cut_short", "\xE2\x82", {1}));
-    rows.push_back(refused_word("utf8_four_bytes_cut_short", "\xF0\x9F\x98", {1}));
+    rows.push_back(refused_word("utf8_three_bytes_cut_short", "\xE2\x82", {utf8_or_cp1251(1, 2)}));
+    rows.push_back(refused_word("utf8_four_bytes_cut_short", "\xF0\x9F\x98", {utf8_or_cp1251(1, 3)}));
     rows.push_back(refused_word("utf8_bytes_that_never_start_a_character", "\xFF\xFE", {2}));
     rows.push_back(refused_word("utf8_lone_continuation_bytes", "\x80\xBF", {2}));
     // Well-formed in shape but not valid: an overlong "/", a surrogate, a
@@ -339,7 +344,7 @@ std::vector<Row> make_rows() {
     // Cyrillic: whole letters, never the Latin y and n they may look like.
     rows.push_back(refused_word("cyrillic_da", "да", {2}));
     rows.push_back(refused_word("cyrillic_u_that_looks_like_y", "у", {1}));
-    rows.push_back(refused_word("no_break_space", "\xC2\xA0", {1}));
+    rows.push_back(refused_word("no_break_space", text_is_utf8 ? "\xC2\xA0" : "\xA0", {1}));
     rows.push_back(refused_word("upper_case_Y", "Y", {1}));
 
     // Numbers no question takes: negative, zero, beyond every range, and

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/utf8.h"
 #include "hero/hero.h"
 #include "save/save_files.h"
 #include "support/game_test.h"
@@ -17,8 +18,12 @@ protected:
 };
 
 // Control characters are shown the way a terminal's own echo shows them:
-// ^ and the letter 64 places on, ^? for DEL, M- before the 8-bit ones.
+// ^ and the letter 64 places on, ^? for DEL, M- before the 8-bit ones. The
+// 8-bit controls are UTF-8's (U+0080 to U+009F, or such a byte alone); in
+// the Cyrillic code page of the Windows builds the bytes 0x80-0x9F are signs
+// and letters (0x9B is "›"), shown as they are.
 TEST(ControlsShown, ControlCharactersBecomeVisibleAndTheRestStays) {
+    const bool c1 = text_is_utf8;
     struct Row {
         const char* what;
         std::string text;
@@ -34,9 +39,9 @@ TEST(ControlsShown, ControlCharactersBecomeVisibleAndTheRestStays) {
         {"carriage return and backspace", "ab\rc\bd", "ab^Mc^Hd"},
         {"NUL and DEL", std::string("x\0y\x7f", 4), "x^@y^?"},
         {"the unit separator", "\x1f", "^_"},
-        {"the 8-bit CSI as a character", "a\xc2\x9b" "2J", "aM-^[2J"},
-        {"the 8-bit CSI as a lone byte", "a\x9b" "2J", "aM-^[2J"},
-        {"a lone byte after a letter", "Ж\x9b", "ЖM-^["},
+        {"the 8-bit CSI as a character", "a\xc2\x9b" "2J", c1 ? "aM-^[2J" : ""},
+        {"the 8-bit CSI as a lone byte", "a\x9b" "2J", c1 ? "aM-^[2J" : ""},
+        {"a lone byte after a letter", "Ж\x9b", c1 ? "ЖM-^[" : ""},
         {"the first character above the 8-bit controls", "\xc2\xa0", ""},
     };
     for (const Row& row : rows) {
@@ -83,9 +88,9 @@ TEST_F(HeroNameTest, ANameIsCutAtCreationToWhatALoadTakesBack) {
         {"just below the limit", std::string(max_loaded_name - 1, 'a'), max_loaded_name - 1},
         {"at the limit", std::string(max_loaded_name, 'b'), max_loaded_name},
         {"one byte over", std::string(max_loaded_name + 1, 'c'), max_loaded_name},
-        {"far over, in two-byte letters", [] {
+        {"far over, in Cyrillic letters", [] {
              std::string s;
-             for (int i = 0; i < 40000; ++i) s += "я";
+             for (std::size_t i = 0; i < max_loaded_name + 1000; ++i) s += "я";
              return s;
          }(),
          max_loaded_name},
