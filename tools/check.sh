@@ -27,6 +27,10 @@ for preset in win64 win32; do
   cmake --build --preset "$preset" -j"$jobs"
 done
 
+step "packages"
+"$repo/tools/package.sh"
+python3 "$repo/tools/check_packages.py" --self-check "$repo/dist"
+
 step "unit tests (sanitizers on)"
 cmake --preset linux-test >/dev/null
 cmake --build --preset linux-test -j"$jobs"
