@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "save/save_files.h"
+#include "support/battle_pieces.h"
+#include "support/checkpoint_plans.h"
+#include "support/event_views.h"
 #include "support/golden.h"
 #include "support/route_runner.h"
 
@@ -24,20 +27,9 @@ RoutePlan chapter1(std::deque<std::string> answers) {
     plan.typed = "n\ny\n";
     plan.answers = std::move(answers);
     plan.stop_at_checkpoint = 2;
-    plan.zone_answer = 1;
-    plan.heal_answers = "n";
     // Every throw 9: the hobgoblins take random(10, 20) = 19 a turn.
-    plan.battle_dice = [](Draw) { return 9; };
+    set_battles(plan, {.every_throw = 9, .zone_answer = 1, .heal_answers = "n"});
     return plan;
-}
-
-// The events after the loading screen (its second screen clear).
-std::vector<ConsoleEvent> after_loading(const std::vector<ConsoleEvent>& events) {
-    int clears = 0;
-    for (std::size_t i = 0; i < events.size(); ++i)
-        if (events[i].kind == ConsoleEvent::Kind::Clear && ++clears == 2)
-            return std::vector<ConsoleEvent>(events.begin() + static_cast<std::ptrdiff_t>(i) + 1, events.end());
-    return {};
 }
 
 // The phrase closes a narration paragraph: it ends its text and the key
@@ -99,8 +91,8 @@ Route charter() { return Route{paras(3), newline()}; }
 // 19 a turn: 50, 31, 12, then below 0. Then an empty line, the dashes, one
 // paragraph.
 Route robbed() {
-    const Route ask{colour(12), text("Куда бить(1-в голову/2-в тело):"), colour(15), read(ReadKind::Zone)};
-    return Route{punk()} + ask + line(tabs7 + "HP героя:31") + ask + line(tabs7 + "HP героя:12") + ask +
+    const Route ask = ask_zone_bare("Куда бить(1-в голову/2-в тело):");
+    return Route{punk()} + ask + hero_hp(31) + ask + hero_hp(12) + ask +
            Route{text(tabs7 + "\n"), colour(0, 12), text("Герой теряет сознание."), colour(15), newline(), punk(),
                  paras(1)};
 }
@@ -153,8 +145,7 @@ TEST(Chapter1Golden, FishmanDeclinesTheGuard) {
         stage_title() + creation(true) + line("Вы,сука,счастливчик!Ктулху наделил Вас телом рыболюда!") +
         sheet({line("HP:250"), line("Защита у Вас:20"), line("Выш класс Благославленный богом.Ктулху точно Вас любит."),
                newline()},
-              {line("В ячейке №1 Меч"), line("В ячейке №2 Пусто"), line("В ячейке №3 Пусто"), line("В ячейке №4 Пусто")},
-              {line("В ячейке №1 Пусто|Кол:0"), line("В ячейке №2 Пусто|Кол:0"), line("В ячейке №3 Пусто|Кол:0")}) +
+              equipment_with(" Меч"), no_extra()) +
         warning_and_mode() + charter() + robbed() + shop_to_offer("Ратибор") + declined() + checkpoint();
     EXPECT_EQ(mismatch_from(r.events, tabs3 + " <Первый этап", route), "");
     EXPECT_EQ(mismatch(after_loading(r.events), Route{clear(), newline(), colour(14)}, false), "");
@@ -287,9 +278,9 @@ TEST(Chapter1Golden, CreatorByTheHiddenName) {
 // pool of 50 ends on exactly 0 after five turns, with no line about
 // losing consciousness.
 Route robbed_to_nothing() {
-    const Route ask{colour(12), text("Куда бить(1-в голову/2-в тело):"), colour(15), read(ReadKind::Zone)};
+    const Route ask = ask_zone_bare("Куда бить(1-в голову/2-в тело):");
     Route r{punk()};
-    for (int pool = 40; pool >= 0; pool -= 10) r = r + ask + line(tabs7 + "HP героя:" + std::to_string(pool));
+    for (int pool = 40; pool >= 0; pool -= 10) r = r + ask + hero_hp(pool);
     return r + Route{newline(), punk(), paras(1)};
 }
 

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "save/save_files.h"
+#include "support/battle_pieces.h"
+#include "support/chapter_cases.h"
+#include "support/checkpoint_plans.h"
 #include "support/golden.h"
 #include "support/route_runner.h"
 
@@ -27,46 +30,13 @@ const std::string tabs9 = "\t\t\t\t\t\t\t\t\t";
 // = 6 + 2 = 8 from the hero; a dinokhrest (110, left at 20) is finished too
 // and takes random(7, 11) = 8. The hopeless fight at the door takes
 // random(10, 30) = 15 a turn from its pool of 50, and the loading tip is 6.
-constexpr int every_throw = 5;
-
-std::string backpack_of(std::vector<int> ids) {
-    std::string r;
-    for (std::size_t i = 0; i < 6; ++i) r += std::to_string(i < ids.size() ? ids[i] : 0) + "\n";
-    return r;
-}
-
-std::string powder_file(int units) {
-    return (units > 0 ? "1 " + std::to_string(units) : std::string("0 0")) + "\n0 0\n0 0\n";
-}
-
+//
 // A checkpoint 2: the hero of the class with his HP, fast reading.
 RoutePlan chapter2(int hero_class, int hp, const std::string& name, std::vector<int> backpack, int powder,
                    std::deque<std::string> answers) {
-    RoutePlan plan;
-    const int weapon = hero_class == 1 ? 2 : (hero_class == 2 || hero_class == 3) ? 1 : 0;
-    plan.files = {{checkpoint_file, "2 " + std::to_string(hero_class) + " " + std::to_string(hp)},
-                  {name_file, name},
-                  {backpack_file, backpack_of(std::move(backpack))},
-                  {equipment_file, std::to_string(weapon) + "\n0\n0\n0\n"},
-                  {extra_file, powder_file(powder)},
-                  {death_file, "0"},
-                  {setting_file, "1"}};
-    plan.typed = "n\ny\n";
-    plan.answers = std::move(answers);
-    plan.stop_at_checkpoint = 3;
-    plan.zone_answer = 1;
-    plan.heal_answers = "n";
-    plan.battle_dice = [](Draw) { return every_throw; };
-    return plan;
-}
-
-// The events after the loading screen (its second screen clear).
-std::vector<ConsoleEvent> after_loading(const std::vector<ConsoleEvent>& events) {
-    int clears = 0;
-    for (std::size_t i = 0; i < events.size(); ++i)
-        if (events[i].kind == ConsoleEvent::Kind::Clear && ++clears == 2)
-            return std::vector<ConsoleEvent>(events.begin() + static_cast<std::ptrdiff_t>(i) + 1, events.end());
-    return {};
+    return road_plan({.chapter = 2, .hero_class = hero_class, .hp = hp, .name = name, .backpack = std::move(backpack),
+                      .equipment = weapon_of(hero_class), .powder = powder},
+                     std::move(answers));
 }
 
 // The phrase stands within a single narration paragraph (no line end
@@ -91,44 +61,6 @@ Route ask_menu(const std::string& question) {
     return {colour(3), text(question), colour(15), text(" "), read(ReadKind::Menu)};
 }
 
-// --- battles at every throw 5 --------------------------------------------
-
-Route banner(const std::string& b) { return {colour(3), line("\t\t\t\t" + b), colour(15)}; }
-Route zone() {
-    return {colour(12), text("Куда бить(1-по голове/2-по телу/3-по ногам):"), colour(15), text(" "),
-            read(ReadKind::Zone)};
-}
-Route critical() { return {text(tabs7), colour(0, 12), text("Критический удар!"), colour(15), newline()}; }
-Route finish(const std::string& t) { return {colour(4), text(t), colour(15), newline()}; }
-
-Route hobgoblin() {
-    return banner("БИТВА С ХОБГОБЛИНОМ") + zone() + critical() +
-           finish("БЫСТРОЙ ПОДСЕЧКОЙ ПОВАЛИЛИ ГОБЛИНА НА ЗЕМЛЮ И ОТРУБИЛИ ЕМУ ГОЛОВУ!!!");
-}
-Route dinokhrest() {
-    return banner("БИТВА С ДИНОХРЕСТОМ") + zone() + critical() +
-           finish("ОТРУБИВ УШИ ДИНОХРЕСТУ РАЗРУБИЛИ ЕГО НА ПОПОЛАМ!!!");
-}
-
-// --- the heal offer --------------------------------------------------------
-
-Route extra_list(int powder) {
-    return {line(powder > 0 ? "В ячейке №1 Р`льех|Кол:" + std::to_string(powder) : std::string("В ячейке №1 Пусто|Кол:0")),
-            line("В ячейке №2 Пусто|Кол:0"), line("В ячейке №3 Пусто|Кол:0")};
-}
-// No powder at all.
-Route heal_none() { return extra_list(0) + line("Порошок кончился!"); }
-// The powder offered and refused.
-Route heal_refused(int powder) {
-    return extra_list(powder) + Route{text("Желаете отхилить 70 HP Р`льехом(" + std::to_string(powder) + ")?(y/n):"),
-                                      read(ReadKind::HealChar)};
-}
-// One dose taken ("y"), then no more ("n").
-Route heal_one(int powder, int hp_after) {
-    return heal_refused(powder) +
-           Route{line("HP героя:" + std::to_string(hp_after)), line("Пополнить ещё хп?(y/n):"), read(ReadKind::HealChar)};
-}
-
 // --- the chapter's pieces ----------------------------------------------------
 
 Route stage_title() { return {colour(14), text(tabs3 + "<Второй этап:Путь к чертогам...>\n"), colour(15)}; }
@@ -141,7 +73,7 @@ Route the_road() {
 // hobgoblins, the heal offer, the loot.
 Route road_fight(const Route& heal) {
     return Route{until("\n"), until("\n"), until("\n"), line("Вы решаете наказать грязных воров!"), punk()} +
-           hobgoblin() + hobgoblin() + hobgoblin() + Route{punk()} + heal +
+           hobgoblin_felled() + hobgoblin_felled() + hobgoblin_felled() + Route{punk()} + heal +
            Route{line("Осматривая вещи герой находит несколько весьма забавных вещиц-"),
                  line("Золотые и серебряные украшения,фигурку Код`ера,кожаную папку,связку ржавых ключей,факел и два "
                       "мешочка Р`льеха"),
@@ -156,7 +88,7 @@ Route cave_in_sight() { return {paras(2), punk()}; }
 
 // The swordsman cuts the sentries down: no dashes before the heal offer.
 Route sentries_cut(const Route& heal) {
-    return Route{punk()} + hobgoblin() + hobgoblin() + heal +
+    return Route{punk()} + hobgoblin_felled() + hobgoblin_felled() + heal +
            Route{punk(), line("Обыскав часовых Вы не находите ничего,достойного внимания.")};
 }
 // The rogue and the fishman talk their way past them.
@@ -180,19 +112,19 @@ Route rusty_door() {
 }
 Route door_opens() { return para("Дверь со скрипом открылась.Осветив светом зловонние пещеры гоблинов."); }
 // Not now: two paragraphs, a hobgoblin and a dinokhrest, no heal offer.
-Route door_later() { return Route{paras(2), punk()} + hobgoblin() + dinokhrest() + Route{punk()}; }
+Route door_later() { return Route{paras(2), punk()} + hobgoblin_felled() + dinokhrest_felled() + Route{punk()}; }
 
 // No single bunch of keys: waiting at the door, two hobgoblins, the five
 // dinokhrests (15 a turn off the pool of 50) and the end of the game.
 Route waiting_at_the_door(bool steps_heard) {
-    const Route ask{colour(12), text("Куда бить(1-по голове/2-по телу/3-по ногам):"), colour(15), read(ReadKind::Zone)};
+    const Route ask = ask_zone_bare("Куда бить(1-по голове/2-по телу/3-по ногам):");
     Route r{line("Дверь не поддалась.Герой решает подождать когда кто нибудь выйдет."),
             line("Где подождать?(1-под дверью/2-спрятаться в кустах):"), read(ReadKind::Number)};
     if (steps_heard) r = r + para("Через какое-то время герой услышал шаги и крики за дверью...");
-    return r + para("Дверь открылась и выскочило трое хобгоблинов.Вы ринулись в бой!") + Route{punk()} + hobgoblin() +
-           hobgoblin() + Route{punk()} + para(" Пока герой был увлечён боем из-за двери показались 5 рож Динохрестов") +
-           ask + line(tabs7 + "HP героя:35") + ask + line(tabs7 + "HP героя:20") + ask + line(tabs7 + "HP героя:5") +
-           ask +
+    return r + para("Дверь открылась и выскочило трое хобгоблинов.Вы ринулись в бой!") + Route{punk()} +
+           hobgoblin_felled() + hobgoblin_felled() + Route{punk()} +
+           para(" Пока герой был увлечён боем из-за двери показались 5 рож Динохрестов") + ask + hero_hp(35) + ask +
+           hero_hp(20) + ask + hero_hp(5) + ask +
            Route{text(tabs7 + "\n"), colour(0, 12), line("Герой Мёртв.Попробуй снова."), colour(15), newline(),
                  newline(), colour(0, 12), text("Лучше так чем в плену у гоблинов."), colour(15), newline(),
                  colour(0, 12), line("Конец игры."), colour(15)};
@@ -286,20 +218,8 @@ Route behind_the_wardrobe() { return {paras(3)}; }
 
 // --- the table of routes ---------------------------------------------------
 
-struct Case {
-    const char* name;
-    RoutePlan plan;
-    Route route;
-    // Stopped at the checkpoint: its five files; otherwise the end.
-    std::optional<std::string> checkpoint;
-    std::string backpack;
-    std::string extra;
-    std::optional<EndKind> end;
-    std::string death_file_after;
-};
-
-std::vector<Case> cases() {
-    std::vector<Case> c;
+std::vector<ChapterCase> cases() {
+    std::vector<ChapterCase> c;
     {
         // The swordsman with the keys uses them; the wardrobe looked at twice,
         // the left door, along the edge, the flask taken.
@@ -313,7 +233,7 @@ std::vector<Case> cases() {
                          into_the_den() + store_menu() + wardrobe_look() + store_menu() + wardrobe_look() +
                          wardrobe_noticed() + two_doors() + two_doors_hole() + two_doors_chest(true) + next_room() +
                          checkpoint(),
-                     "3 2 240", backpack_of({20, 20}), powder_file(4), std::nullopt, "0"});
+                     "3 2 240", backpack_of({20, 20}), extra_of(4), "0"});
     }
     c.push_back({"swordsman keeps the keys and goes behind the wardrobe",
                  chapter2(2, 240, "Иван", {}, 0, {"y", "n", "y", "n", "2", "2", "2"}),
@@ -322,13 +242,13 @@ std::vector<Case> cases() {
                      ask_yn("Открыть ключами(y/n):") + door_opens() + into_the_den() + store_menu() + floor_look() +
                      store_menu() + floor_look() + wardrobe_noticed() + two_doors() + behind_the_wardrobe() +
                      checkpoint(),
-                 "3 2 200", backpack_of({21}), powder_file(2), std::nullopt, "0"});
+                 "3 2 200", backpack_of({21}), extra_of(2), "0"});
     c.push_back({"swordsman leaves the door till night and keeps away from the flask",
                  chapter2(2, 240, "Иван", {}, 0, {"n", "n", "n", "1", "3", "1", "y", "n"}),
                  stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_cut(heal_none()) +
                      inventory_question() + rusty_door() + door_later() + into_the_den() + store_menu() +
                      wardrobe_look() + store_menu() + left_door() + left_chest(false) + checkpoint(),
-                 "3 2 208", backpack_of({}), powder_file(0), std::nullopt, "0"});
+                 "3 2 208", backpack_of({}), extra_of(0), "0"});
     // Without keys the swordsman waits; only 1 and 2 hear the steps.
     for (const auto& [place, steps_heard] : {std::pair{"1", true}, std::pair{"2", true}, std::pair{"0", false}}) {
         RoutePlan s = chapter2(2, 240, "Иван", {}, 0, {"n", "y", "y", place});
@@ -338,13 +258,13 @@ std::vector<Case> cases() {
                          inventory_question() +
                          listing({" Пусто", " Пусто", " Пусто", " Пусто", " Пусто", " Пусто"}) + rusty_door() +
                          waiting_at_the_door(steps_heard),
-                     std::nullopt, "", "", EndKind::CountedDeath, "3"});
+                     std::nullopt, "", "", "3", EndKind::CountedDeath});
     }
     c.push_back({"swordsman with two bunches of keys waits elsewhere",
                  chapter2(2, 240, "Иван", {21}, 0, {"y", "n", "y", "7"}),
                  stage_title() + the_road() + road_fight(heal_none()) + cave_in_sight() +
                      sentries_cut(heal_refused(2)) + inventory_question() + rusty_door() + waiting_at_the_door(false),
-                 std::nullopt, "", "", EndKind::CountedDeath, "1"});
+                 std::nullopt, "", "", "1", EndKind::CountedDeath});
     {
         // The rogue takes one dose after the road; the chest stays shut.
         RoutePlan s = chapter2(1, 220, "Ратибор", {}, 1, {"y", "n", "3", "1", "n"});
@@ -353,7 +273,7 @@ std::vector<Case> cases() {
                      stage_title() + the_road() + road_fight(heal_one(1, 220)) + cave_in_sight() +
                          sentries_talked("Ратибор") + inventory_question() + torch() + into_the_den() + store_menu() +
                          left_door() + left_chest(std::nullopt) + checkpoint(),
-                     "3 1 220", backpack_of({21}), powder_file(2), std::nullopt, "0"});
+                     "3 1 220", backpack_of({21}), extra_of(2), "0"});
     }
     c.push_back({"fishman looks into the backpack and stops at the hole",
                  chapter2(3, 250, "Bob", {20}, 0, {"n", "y", "3", "3"}),
@@ -361,7 +281,7 @@ std::vector<Case> cases() {
                      inventory_question() +
                      listing({" Пустая фляга", " Пусто", " Пусто", " Пусто", " Пусто", " Пусто"}) + torch() +
                      into_the_den() + store_menu() + left_door() + checkpoint(),
-                 "3 3 250", backpack_of({20}), powder_file(0), std::nullopt, "0"});
+                 "3 3 250", backpack_of({20}), extra_of(0), "0"});
     {
         // The jump behind the left door is a death even for the rogue who
         // lands on exactly nothing: 200 less four blows of 50.
@@ -371,7 +291,7 @@ std::vector<Case> cases() {
                      stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_talked("Ратибор") +
                          inventory_question() + torch() + into_the_den() + store_menu() + left_door() +
                          counted_fall() + stones(200, 1, 4, false) + newline(),
-                     std::nullopt, "", "", EndKind::CountedDeath, "1"});
+                     std::nullopt, "", "", "1", EndKind::CountedDeath});
     }
     {
         // Counted once only, though the stones kill him too: 250 less seven
@@ -383,7 +303,7 @@ std::vector<Case> cases() {
                      stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_talked("Bob") +
                          inventory_question() + torch() + into_the_den() + store_menu() + left_door() +
                          counted_fall() + stones(250, 2, 7, true),
-                     std::nullopt, "", "", EndKind::CountedDeath, "5"});
+                     std::nullopt, "", "", "5", EndKind::CountedDeath});
     }
     {
         // The tramp (a pool of 0) survives the stones by not hitting them.
@@ -394,7 +314,7 @@ std::vector<Case> cases() {
                          into_the_den() + store_menu() + floor_look() + store_menu() + wardrobe_look() +
                          wardrobe_noticed() + two_doors() + two_doors_hole() + uncounted_fall() +
                          stones(0, 5, 1, false) + newline() + next_room() + checkpoint(),
-                     "3 0 10", backpack_of({}), powder_file(0), std::nullopt, "0"});
+                     "3 0 10", backpack_of({}), extra_of(0), "0"});
     }
     {
         RoutePlan s = chapter2(0, 10, "Ратибор", {}, 0, {"n", "n", "2", "1", "1", "2"});
@@ -405,7 +325,7 @@ std::vector<Case> cases() {
                          into_the_den() + store_menu() + floor_look() + store_menu() + wardrobe_look() +
                          wardrobe_noticed() + two_doors() + two_doors_hole() + uncounted_fall() +
                          stones(0, 1, 1, true),
-                     std::nullopt, "", "", EndKind::UncountedDeath, "3"});
+                     std::nullopt, "", "", "3", EndKind::UncountedDeath});
     }
     {
         RoutePlan s = chapter2(1, 220, "Ратибор", {}, 0, {"n", "n", "1", "2", "1", "2"});
@@ -415,74 +335,58 @@ std::vector<Case> cases() {
                          inventory_question() + torch() + into_the_den() + store_menu() + wardrobe_look() +
                          store_menu() + floor_look() + wardrobe_noticed() + two_doors() + two_doors_hole() +
                          uncounted_fall() + stones(200, 1, 4, false) + newline() + next_room() + checkpoint(),
-                     "3 1 220", backpack_of({}), powder_file(0), std::nullopt, "0"});
+                     "3 1 220", backpack_of({}), extra_of(0), "0"});
     }
     c.push_back({"creator stops at the hole of the two doors",
                  chapter2(4, 99999, "Vuviviz", {}, 0, {"n", "n", "1", "2", "1", "3"}),
                  stage_title() + the_road() + road_wait() + cave_in_sight() + inventory_question() + torch() +
                      into_the_den() + store_menu() + wardrobe_look() + store_menu() + floor_look() +
                      wardrobe_noticed() + two_doors() + two_doors_hole() + next_room() + checkpoint(),
-                 "3 4 99999", backpack_of({}), powder_file(0), std::nullopt, "0"});
+                 "3 4 99999", backpack_of({}), extra_of(0), "0"});
     c.push_back({"rogue walks the edge of the two doors and leaves the chest shut",
                  chapter2(1, 220, "Ратибор", {}, 0, {"n", "n", "2", "2", "1", "1", "n"}),
                  stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_talked("Ратибор") +
                      inventory_question() + torch() + into_the_den() + store_menu() + floor_look() + store_menu() +
                      floor_look() + wardrobe_noticed() + two_doors() + two_doors_hole() +
                      two_doors_chest(std::nullopt) + next_room() + checkpoint(),
-                 "3 1 220", backpack_of({}), powder_file(0), std::nullopt, "0"});
+                 "3 1 220", backpack_of({}), extra_of(0), "0"});
     c.push_back({"fishman takes the flask on the way of the two doors",
                  chapter2(3, 250, "Bob", {}, 0, {"n", "n", "1", "1", "1", "1", "y", "y"}),
                  stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_talked("Bob") +
                      inventory_question() + torch() + into_the_den() + store_menu() + wardrobe_look() + store_menu() +
                      wardrobe_look() + wardrobe_noticed() + two_doors() + two_doors_hole() + two_doors_chest(true) +
                      next_room() + checkpoint(),
-                 "3 3 250", backpack_of({20}), powder_file(3), std::nullopt, "0"});
+                 "3 3 250", backpack_of({20}), extra_of(3), "0"});
     c.push_back({"creator leaves the flask on the way of the two doors",
                  chapter2(4, 99999, "Oru", {}, 0, {"n", "n", "2", "2", "1", "1", "y", "n"}),
                  stage_title() + the_road() + road_wait() + cave_in_sight() + inventory_question() + torch() +
                      into_the_den() + store_menu() + floor_look() + store_menu() + floor_look() +
                      wardrobe_noticed() + two_doors() + two_doors_hole() + two_doors_chest(false) + next_room() +
                      checkpoint(),
-                 "3 4 99999", backpack_of({}), powder_file(0), std::nullopt, "0"});
+                 "3 4 99999", backpack_of({}), extra_of(0), "0"});
     c.push_back({"tramp says 3 at the two doors and goes behind the wardrobe",
                  chapter2(0, 10, "Ратибор", {}, 0, {"n", "n", "1", "2", "3"}),
                  stage_title() + the_road() + road_wait() + cave_in_sight() + inventory_question() + torch() +
                      into_the_den() + store_menu() + wardrobe_look() + store_menu() + floor_look() +
                      wardrobe_noticed() + two_doors() + behind_the_wardrobe() + checkpoint(),
-                 "3 0 10", backpack_of({}), powder_file(0), std::nullopt, "0"});
+                 "3 0 10", backpack_of({}), extra_of(0), "0"});
     c.push_back({"fishman takes the flask behind the left door",
                  chapter2(3, 250, "Bob", {}, 0, {"n", "n", "2", "3", "1", "y", "y"}),
                  stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_talked("Bob") +
                      inventory_question() + torch() + into_the_den() + store_menu() + floor_look() + store_menu() +
                      left_door() + left_chest(true) + checkpoint(),
-                 "3 3 250", backpack_of({20}), powder_file(3), std::nullopt, "0"});
+                 "3 3 250", backpack_of({20}), extra_of(3), "0"});
     return c;
 }
 
 TEST(Chapter2Golden, EveryRoadFromTheTitleToItsEnd) {
-    for (const Case& c : cases()) {
+    for (const ChapterCase& c : cases()) {
         SCOPED_TRACE(c.name);
         const RouteResult r = play_route(c.plan);
-        EXPECT_EQ(mismatch(after_loading(r.events), c.route), "");
+        ASSERT_NO_FATAL_FAILURE(expect_road(c, r));
         EXPECT_TRUE(within_a_paragraph(r.events, "рож 5,возможно"));
-        const std::vector<std::string> faults = route_faults(c.plan, r);
-        EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front());
-        if (c.checkpoint) {
-            ASSERT_TRUE(r.stopped_at_checkpoint);
-            EXPECT_EQ(r.files_after.at(checkpoint_file), *c.checkpoint);
-            EXPECT_EQ(r.files_after.at(name_file), c.plan.files.at(name_file));
-            EXPECT_EQ(r.files_after.at(backpack_file), c.backpack);
-            EXPECT_EQ(r.files_after.at(equipment_file), c.plan.files.at(equipment_file));
-            EXPECT_EQ(r.files_after.at(extra_file), c.extra);
-            EXPECT_EQ(r.files_after.at(death_file), "0");
-        } else {
-            ASSERT_TRUE(r.end.has_value());
-            EXPECT_EQ(r.end->kind, *c.end);
-            EXPECT_EQ(r.files_after.at(death_file), c.death_file_after);
-            EXPECT_EQ(r.dead_count, std::stoi(c.death_file_after));
-            // A death leaves the checkpoint of chapter 2 as it was.
-            EXPECT_EQ(r.files_after.at(checkpoint_file), c.plan.files.at(checkpoint_file));
-            EXPECT_EQ(r.files_after.at(backpack_file), c.plan.files.at(backpack_file));
+        // A death here leaves the powder as it was, too.
+        if (!c.checkpoint) {
             EXPECT_EQ(r.files_after.at(extra_file), c.plan.files.at(extra_file));
         }
     }

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "save/save_files.h"
+#include "support/battle_pieces.h"
+#include "support/checkpoint_plans.h"
+#include "support/event_views.h"
 #include "support/golden.h"
 #include "support/route_runner.h"
 
@@ -24,37 +27,13 @@ const std::string tabs4 = "\t\t\t\t";
 const std::string tabs7 = "\t\t\t\t\t\t\t";
 const std::string hero_name = "Добрыня";
 
-std::string lines_of(const std::vector<int>& ids) {
-    std::string r;
-    for (int id : ids) r += std::to_string(id) + "\n";
-    return r;
-}
-
 // A checkpoint of chapter 6 with fast reading and two units of powder.
 RoutePlan chapter6(int hero_class, int hp, const std::vector<int>& backpack, const std::string& answer) {
-    RoutePlan plan;
-    plan.files = {{checkpoint_file, "6 " + std::to_string(hero_class) + " " + std::to_string(hp)},
-                  {name_file, hero_name},
-                  {backpack_file, lines_of(backpack)},
-                  {equipment_file, lines_of({hero_class == 1 ? 2 : 1, 0, 0, 0})},
-                  {extra_file, "1 2\n0 0\n0 0\n"},
-                  {setting_file, "1"},
-                  {death_file, "0"}};
-    plan.typed = "n\ny\n";
+    RoutePlan plan = plan_from_checkpoint({.chapter = 6, .hero_class = hero_class, .hp = hp, .name = hero_name,
+                                           .backpack = backpack, .equipment = dagger_or_sword(hero_class), .powder = 2},
+                                          {.every_throw = 75, .zone_answer = 1, .heal_answers = "n"});
     plan.answers = {answer};
-    plan.stop_at_checkpoint = 7;
-    plan.zone_answer = 1;
-    plan.heal_answers = "n";
-    plan.battle_dice = [](Draw) { return 75; };
     return plan;
-}
-
-// The events after the loading screen (its last screen clear).
-std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < events.size(); ++i)
-        if (events[i].kind == ConsoleEvent::Kind::Clear) from = i + 1;
-    return {events.begin() + static_cast<std::ptrdiff_t>(from), events.end()};
 }
 
 // The paragraph that ends right before the key wait which the text `next`
@@ -100,14 +79,10 @@ Route tavern() {
 }
 
 // The brawl's pieces.
-Route brawl_banner() { return {colour(3), line(tabs4 + "БИТВА С БУХИМ УРОДОМ"), colour(15)}; }
+Route brawl_banner() { return banner("БИТВА С БУХИМ УРОДОМ"); }
 // The encounter reads a plain number: no blank before the answer.
-Route brawl_ask() {
-    return {colour(12), text("Куда бить(1-в голову/2-в тело/3-в ноги):"), colour(15), read(ReadKind::Zone)};
-}
-Route critical() { return {text(tabs7), colour(0, 12), text("Критический удар!"), colour(15), newline()}; }
+Route brawl_ask() { return ask_zone_bare("Куда бить(1-в голову/2-в тело/3-в ноги):"); }
 Route drunk_down() { return {text(tabs7), colour(12), line("Бухая скотина мертва!"), colour(15)}; }
-Route hero_hp(int hp) { return {line(tabs7 + "HP героя:" + std::to_string(hp))}; }
 
 // One critical blow; the hero takes 4.
 Route quick_brawl(int hp) { return brawl_banner() + brawl_ask() + critical() + hero_hp(hp - 4) + drunk_down(); }
@@ -143,7 +118,7 @@ TEST(Chapter6Golden, TheHuntersErrandAndTheBrawl) {
         ASSERT_TRUE(r.stopped_at_checkpoint);
         EXPECT_TRUE(route_faults(plan, r).empty());
         const Route route = way_home() + c.errand + tavern() + quick_brawl(200) + evening();
-        EXPECT_EQ(mismatch(after_load(r.events), route), "");
+        EXPECT_EQ(mismatch(after_last_clear(r.events), route), "");
 
         EXPECT_EQ(r.files_after.at(checkpoint_file), "7 2 196");
         EXPECT_EQ(r.files_after.at(backpack_file), lines_of(c.backpack_after));
@@ -178,7 +153,7 @@ TEST(Chapter6Golden, TheDrunkAtExactlyZeroIsDown) {
     const Route brawl = brawl_banner() + brawl_ask() + hero_hp(149) + Route{line(tabs7 + "HP Человека: 60")} +
                         brawl_ask() + hero_hp(148) + Route{line(tabs7 + "HP Человека: 30")} + brawl_ask() +
                         hero_hp(147) + drunk_down();
-    EXPECT_EQ(mismatch(after_load(r.events), way_home() + flask_kept() + tavern() + brawl + evening()), "");
+    EXPECT_EQ(mismatch(after_last_clear(r.events), way_home() + flask_kept() + tavern() + brawl + evening()), "");
     EXPECT_EQ(r.files_after.at(checkpoint_file), "7 1 147");
     EXPECT_EQ(r.files_after.at(backpack_file), lines_of({21, 3, 22, 23, 0, 0}));
     EXPECT_EQ(r.files_after.at(equipment_file), lines_of({2, 0, 0, 0}));
@@ -196,8 +171,8 @@ TEST(Chapter6Golden, FallingInTheBrawlIsNotCounted) {
     EXPECT_TRUE(route_faults(plan, r).empty());
     const Route brawl = brawl_banner() + brawl_ask() + hero_hp(1) + Route{line(tabs7 + "HP Человека: 60")} +
                         brawl_ask() + hero_hp(0) + Route{line(tabs7 + "HP Человека: 30")} + brawl_ask() +
-                        Route{text(tabs7), colour(4), line("HP героя:0|Герой мёртв!"), line("Попробуй снова.")};
-    EXPECT_EQ(mismatch(after_load(r.events), way_home() + at_the_hunters(false) + tavern() + brawl), "");
+                        hero_dies() + line("Попробуй снова.");
+    EXPECT_EQ(mismatch(after_last_clear(r.events), way_home() + at_the_hunters(false) + tavern() + brawl), "");
     EXPECT_TRUE(r.writes.empty());
     EXPECT_EQ(r.files_after.at(death_file), "4");
     EXPECT_EQ(r.dead_count, 4);

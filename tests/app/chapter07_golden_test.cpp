@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "save/save_files.h"
+#include "support/battle_pieces.h"
+#include "support/checkpoint_plans.h"
+#include "support/event_views.h"
 #include "support/golden.h"
 #include "support/route_runner.h"
 
@@ -26,38 +29,15 @@ using namespace golden;
 const std::string tabs4 = "\t\t\t\t";
 const std::string tabs7 = "\t\t\t\t\t\t\t";
 const std::string hero_name = "Добрыня";
-const std::string generic6 = "С ПОЛНОГО РАЗМАХУ ГОЛОВА ПРИПАЛА К ПРАХУ!!!";
-
-std::string lines_of(const std::vector<int>& ids) {
-    std::string r;
-    for (int id : ids) r += std::to_string(id) + "\n";
-    return r;
-}
 
 // A checkpoint of chapter 7 with fast reading.
-RoutePlan chapter7(int hero_class, int hp, const std::string& answer, const std::string& deaths = "0") {
-    RoutePlan plan;
-    plan.files = {{checkpoint_file, "7 " + std::to_string(hero_class) + " " + std::to_string(hp)},
-                  {name_file, hero_name},
-                  {backpack_file, lines_of({21, 3, 22, 0, 0, 0})},
-                  {equipment_file, lines_of({hero_class == 1 ? 2 : 1, 0, 0, 0})},
-                  {extra_file, "1 3\n0 0\n0 0\n"},
-                  {setting_file, "1"},
-                  {death_file, deaths}};
-    plan.typed = "n\ny\n";
+RoutePlan chapter7(int hero_class, int hp, const std::string& answer, int deaths = 0) {
+    RoutePlan plan = plan_from_checkpoint({.chapter = 7, .hero_class = hero_class, .hp = hp, .name = hero_name,
+                                           .backpack = {21, 3, 22, 0, 0, 0}, .equipment = dagger_or_sword(hero_class),
+                                           .powder = 3, .deaths = deaths},
+                                          {.every_throw = 75, .zone_answer = 2, .heal_answers = "y"});
     plan.answers = {answer};
-    plan.stop_at_checkpoint = 8;
-    plan.zone_answer = 2;
-    plan.heal_answers = "y";
-    plan.battle_dice = [](Draw) { return 75; };
     return plan;
-}
-
-std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < events.size(); ++i)
-        if (events[i].kind == ConsoleEvent::Kind::Clear) from = i + 1;
-    return {events.begin() + static_cast<std::ptrdiff_t>(from), events.end()};
 }
 
 // Steps 1 to 3: the night, the bare key wait, the menu in cyan with the
@@ -68,21 +48,13 @@ Route night_and_menu() {
 }
 
 // The guards.
-Route banner() { return {colour(3), line(tabs4 + "БИТВА СО СТРАЖЕЙ!"), colour(15)}; }
-Route ask_zone() {
-    return {colour(12), text("Куда бить(1-по голове/2-по телу/3-по ногам):"), colour(15), text(" "),
-            read(ReadKind::Zone)};
-}
-Route critical() { return {text(tabs7), colour(0, 12), text("Критический удар!"), colour(15), newline()}; }
-Route finishing() { return {colour(4), text(generic6), colour(15), newline()}; }
-Route hero_hp(int hp) { return {line(tabs7 + "HP героя:" + std::to_string(hp))}; }
-Route hero_dies() { return {text(tabs7), colour(4), line("HP героя:0|Герой мёртв!")}; }
+Route guard_banner() { return banner("БИТВА СО СТРАЖЕЙ!"); }
 
 // One guard from `hp` on; the hero comes out 10 poorer.
 Route guard(int& hp) {
-    const Route r = banner() + ask_zone() + critical() + hero_hp(hp - 5) + Route{line(tabs7 + "HP стражника: 40")} +
-                    ask_zone() + critical() + finishing() + hero_hp(hp - 10) +
-                    Route{text(tabs7), colour(12), text("Вот страж и пал!"), colour(15), newline()};
+    const Route r = guard_banner() + ask_zone() + critical() + hero_hp(hp - 5) +
+                    Route{line(tabs7 + "HP стражника: 40")} + ask_zone() + critical() + generic_finishing() +
+                    hero_hp(hp - 10) + enemy_dies("Вот страж и пал!", 12);
     hp -= 10;
     return r;
 }
@@ -135,7 +107,7 @@ TEST(Chapter7Golden, GoingToTheMeeting) {
         ASSERT_TRUE(r.stopped_at_checkpoint);
         EXPECT_TRUE(route_faults(plan, r).empty());
         // No battle and no heal offer: the meeting and the checkpoint.
-        EXPECT_EQ(mismatch(after_load(r.events), night_and_menu() + meeting() + checkpoint()), "");
+        EXPECT_EQ(mismatch(after_last_clear(r.events), night_and_menu() + meeting() + checkpoint()), "");
         night_words(r);
         EXPECT_EQ(r.files_after.at(checkpoint_file),
                   "8 " + std::to_string(c.hero_class) + " " + std::to_string(c.hp_after));
@@ -150,7 +122,7 @@ TEST(Chapter7Golden, GoingToTheMeeting) {
 // which no one heals or resets. After the twelfth guard the counter grows by
 // one with no word printed, and the checkpoint follows.
 TEST(Chapter7Golden, StayingHomeThroughTwelveGuards) {
-    const RoutePlan plan = chapter7(1, 150, "2", "3");
+    const RoutePlan plan = chapter7(1, 150, "2", 3);
     const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
     EXPECT_TRUE(route_faults(plan, r).empty());
@@ -158,7 +130,7 @@ TEST(Chapter7Golden, StayingHomeThroughTwelveGuards) {
     Route route = night_and_menu() + inspection() + six_guards(hp);
     EXPECT_EQ(hp, 90);
     route = route + second_wave() + six_guards(hp) + checkpoint();
-    EXPECT_EQ(mismatch(after_load(r.events), route), "");
+    EXPECT_EQ(mismatch(after_last_clear(r.events), route), "");
     night_words(r);
     const std::string plain = r.plain();
     EXPECT_NE(plain.find("-Мне кажется с твоей грамотой что-то не так,ты с ней что-то делал?"), std::string::npos);
@@ -187,7 +159,7 @@ TEST(Chapter7Golden, StayHomeExactlyZero) {
     int hp = 60;
     const Route guards = six_guards(hp);
     EXPECT_EQ(hp, 0);
-    EXPECT_EQ(mismatch(after_load(r.events), night_and_menu() + inspection() + guards + checkpoint()), "");
+    EXPECT_EQ(mismatch(after_last_clear(r.events), night_and_menu() + inspection() + guards + checkpoint()), "");
     EXPECT_NE(r.plain().find(tabs7 + "HP героя:0\n"), std::string::npos);
     EXPECT_EQ(r.plain().find("Услышав шум"), std::string::npos);
     EXPECT_EQ(r.files_after.at(checkpoint_file), "8 3 0");
@@ -201,16 +173,16 @@ TEST(Chapter7Golden, StayHomeExactlyZero) {
 // the hero is at 0 after one turn and at -5 after the next, when the
 // finishing blow is still printed before his death. The battle counts it.
 TEST(Chapter7Golden, StayingHomeAndFallingToTheGuards) {
-    const RoutePlan plan = chapter7(2, 15, "2", "1");
+    const RoutePlan plan = chapter7(2, 15, "2", 1);
     const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.end.has_value());
     EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
     EXPECT_TRUE(route_faults(plan, r).empty());
     int hp = 15;
-    const Route route = night_and_menu() + inspection() + guard(hp) + banner() + ask_zone() + critical() +
+    const Route route = night_and_menu() + inspection() + guard(hp) + guard_banner() + ask_zone() + critical() +
                         hero_hp(0) + Route{line(tabs7 + "HP стражника: 40")} + ask_zone() + critical() +
-                        finishing() + hero_dies();
-    EXPECT_EQ(mismatch(after_load(r.events), route), "");
+                        generic_finishing() + hero_dies();
+    EXPECT_EQ(mismatch(after_last_clear(r.events), route), "");
     EXPECT_EQ(r.files_after.at(death_file), "2");
     EXPECT_EQ(r.dead_count, 2);
     EXPECT_EQ(r.files_after.at(checkpoint_file), "7 2 15");

@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "save/save_files.h"
+#include "support/battle_pieces.h"
+#include "support/checkpoint_plans.h"
+#include "support/event_views.h"
 #include "support/golden.h"
 #include "support/route_runner.h"
 
@@ -24,44 +26,17 @@ namespace {
 using namespace golden;
 
 const std::string tabs4 = "\t\t\t\t";
-const std::string tabs7 = "\t\t\t\t\t\t\t";
 const std::string hero_name = "Добрыня";
-const std::string generic6 = "С ПОЛНОГО РАЗМАХУ ГОЛОВА ПРИПАЛА К ПРАХУ!!!";
-
-std::string lines_of(const std::vector<int>& ids) {
-    std::string r;
-    for (int id : ids) r += std::to_string(id) + "\n";
-    return r;
-}
-
-std::string extra_of(int powder) {
-    return (powder > 0 ? "1 " + std::to_string(powder) : std::string("0 0")) + "\n0 0\n0 0\n";
-}
 
 // A checkpoint of chapter 8 with fast reading.
 RoutePlan chapter8(int hero_class, int hp, int powder, const std::string& answer) {
-    RoutePlan plan;
-    plan.files = {{checkpoint_file, "8 " + std::to_string(hero_class) + " " + std::to_string(hp)},
-                  {name_file, hero_name},
-                  {backpack_file, lines_of({21, 3, 22, 23, 0, 0})},
-                  {equipment_file, lines_of({hero_class == 1 ? 2 : 1, 0, 0, 0})},
-                  {extra_file, extra_of(powder)},
-                  {setting_file, "1"},
-                  {death_file, "2"}};
-    plan.typed = "n\ny\n";
+    RoutePlan plan = plan_from_checkpoint({.chapter = 8, .hero_class = hero_class, .hp = hp, .name = hero_name,
+                                           .backpack = {21, 3, 22, 23, 0, 0}, .equipment = dagger_or_sword(hero_class),
+                                           .powder = powder, .deaths = 2},
+                                          // One dose at every offer.
+                                          {.every_throw = 75, .zone_answer = 2, .heal_answers = "yn"});
     plan.answers = {answer};
-    plan.stop_at_checkpoint = 9;
-    plan.zone_answer = 2;
-    plan.heal_answers = "yn";  // one dose at every offer
-    plan.battle_dice = [](Draw) { return 75; };
     return plan;
-}
-
-std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < events.size(); ++i)
-        if (events[i].kind == ConsoleEvent::Kind::Clear) from = i + 1;
-    return {events.begin() + static_cast<std::ptrdiff_t>(from), events.end()};
 }
 
 // Steps 1 to 6: Вилл's greeting with the name, the four paragraphs, the
@@ -77,27 +52,10 @@ Route road_and_menu() {
                  line("3)Взять дрын из костра и побежать на них."), colour(15), text(" "), read(ReadKind::Menu)};
 }
 
-// The wolves.
-Route banner() { return {colour(3), line(tabs4 + "БИТВА С ВОЛКОМ!"), colour(15)}; }
-Route ask_zone() {
-    return {colour(12), text("Куда бить(1-по голове/2-по телу/3-по ногам):"), colour(15), text(" "),
-            read(ReadKind::Zone)};
-}
-Route critical() { return {text(tabs7), colour(0, 12), text("Критический удар!"), colour(15), newline()}; }
-Route finishing() { return {colour(4), text(generic6), colour(15), newline()}; }
-Route hero_hp(int hp) { return {line(tabs7 + "HP героя:" + std::to_string(hp))}; }
-
-Route wolf(int& hp) {
-    const Route r = banner() + ask_zone() + critical() + hero_hp(hp - 10) + Route{line(tabs7 + "HP монстра: 30")} +
-                    ask_zone() + critical() + finishing() + hero_hp(hp - 20) +
-                    Route{text(tabs7), colour(12, 7), text("Волк мёртв!"), colour(15), newline()};
-    hp -= 20;
-    return r;
-}
-
+// The wolves, each biting 10 a turn.
 Route wolves(int n, int& hp) {
     Route r;
-    for (int i = 0; i < n; ++i) r = r + wolf(hp);
+    for (int i = 0; i < n; ++i) r = r + wolf(hp, 10);
     return r;
 }
 
@@ -105,21 +63,8 @@ const std::string charge_words =
     "Герой побежал на них стараясь напугать,но ничего у него не вышло и это был бой на смерть...";
 
 // The heal offer with one dose taken when it is offered.
-Route extra_list(int powder) {
-    return {line(powder > 0 ? "В ячейке №1 Р`льех|Кол:" + std::to_string(powder) : "В ячейке №1 Пусто|Кол:0"),
-            line("В ячейке №2 Пусто|Кол:0"), line("В ячейке №3 Пусто|Кол:0")};
-}
 Route heal_offer(int hero_class, int& hp, int& powder) {
-    const int cap = hero_class == 1 ? 220 : 240;
-    Route r = extra_list(powder);
-    if (hp == cap) return r + line("Вам не нужен порошок!");
-    if (hp > cap) return r;
-    if (powder == 0) return r + line("Порошок кончился!");
-    r = r + Route{text("Желаете отхилить 70 HP Р`льехом(" + std::to_string(powder) + ")?(y/n):"),
-                  read(ReadKind::HealChar)};
-    --powder;
-    hp = std::min(hp + 70, cap);
-    return r + Route{line("HP героя:" + std::to_string(hp)), line("Пополнить ещё хп?(y/n):"), read(ReadKind::HealChar)};
+    return golden::heal_offer(heal_cap(hero_class), hp, powder, true);
 }
 
 // The fixed words inside the narration of the road.
@@ -143,7 +88,7 @@ TEST(Chapter8Golden, ChargeExactlyZero) {
     Route route = road_and_menu() + text(charge_words) + wolves(5, hp);
     EXPECT_EQ(hp, 0);
     route = route + heal_offer(2, hp, powder) + checkpoint();
-    EXPECT_EQ(mismatch(after_load(r.events), route), "");
+    EXPECT_EQ(mismatch(after_last_clear(r.events), route), "");
     road_words(r);
     EXPECT_NE(r.transcript().find(charge_words + "{3/0}" + tabs4 + "БИТВА С ВОЛКОМ!\n"), std::string::npos);
     EXPECT_EQ(r.plain().find("вожак стаи"), std::string::npos);
@@ -170,8 +115,8 @@ TEST(Chapter8Golden, ChargeIsADeath) {
           line("Но через,буквально,полсекунды из леса выбежал вожак стаи и разорвал уставшего героя на куски."),
           colour(15)}},
         {30, 1,
-         banner() + ask_zone() + critical() + hero_hp(0) + Route{line(tabs7 + "HP монстра: 30")} + ask_zone() +
-             critical() + finishing() + Route{text(tabs7), colour(4), line("HP героя:0|Герой мёртв!")}},
+         banner("БИТВА С ВОЛКОМ!") + ask_zone() + critical() + hp_lines(0, 30) + ask_zone() + critical() +
+             generic_finishing() + hero_dies()},
     };
     for (const ChargeDeath& c : cases) {
         SCOPED_TRACE(c.hp);
@@ -182,7 +127,7 @@ TEST(Chapter8Golden, ChargeIsADeath) {
         EXPECT_TRUE(route_faults(plan, r).empty());
         int hp = c.hp;
         const Route route = road_and_menu() + text(charge_words) + wolves(c.wolves_won, hp) + c.end;
-        EXPECT_EQ(mismatch(after_load(r.events), route), "");
+        EXPECT_EQ(mismatch(after_last_clear(r.events), route), "");
         EXPECT_EQ(r.files_after.at(death_file), "3");
         EXPECT_EQ(r.dead_count, 3);
         EXPECT_EQ(r.files_after.at(checkpoint_file), "8 1 " + std::to_string(c.hp));
@@ -229,7 +174,7 @@ TEST(Chapter8Golden, WaitingOrTheBurningStick) {
                     para("Волки струсили,испугавшись пламени и отступили.");
         }
         route = route + heal_offer(c.hero_class, hp, powder) + checkpoint();
-        EXPECT_EQ(mismatch(after_load(r.events), route), "");
+        EXPECT_EQ(mismatch(after_last_clear(r.events), route), "");
         road_words(r);
         EXPECT_EQ(r.files_after.at(checkpoint_file), c.checkpoint);
         EXPECT_EQ(r.files_after.at(extra_file), extra_of(c.powder_after));

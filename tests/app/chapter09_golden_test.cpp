@@ -12,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "save/save_files.h"
+#include "support/battle_pieces.h"
+#include "support/checkpoint_plans.h"
+#include "support/event_views.h"
 #include "support/golden.h"
 #include "support/route_runner.h"
 
@@ -27,101 +29,26 @@ using namespace golden;
 const std::string tabs4 = "\t\t\t\t";
 const std::string tabs7 = "\t\t\t\t\t\t\t";
 const std::string hero_name = "Добрыня";
-const std::string generic6 = "С ПОЛНОГО РАЗМАХУ ГОЛОВА ПРИПАЛА К ПРАХУ!!!";
-
-std::string lines_of(const std::vector<int>& ids) {
-    std::string r;
-    for (int id : ids) r += std::to_string(id) + "\n";
-    return r;
-}
-
-std::string extra_of(int powder) {
-    return (powder > 0 ? "1 " + std::to_string(powder) : std::string("0 0")) + "\n0 0\n0 0\n";
-}
 
 // A checkpoint of chapter 9 with fast reading.
 RoutePlan chapter9(int hero_class, int hp, int powder, const std::string& heal_answers) {
-    RoutePlan plan;
-    plan.files = {{checkpoint_file, "9 " + std::to_string(hero_class) + " " + std::to_string(hp)},
-                  {name_file, hero_name},
-                  {backpack_file, lines_of({21, 3, 22, 0, 0, 0})},
-                  {equipment_file, lines_of({hero_class == 1 ? 2 : 1, 0, 0, 0})},
-                  {extra_file, extra_of(powder)},
-                  {setting_file, "1"},
-                  {death_file, "0"}};
-    plan.typed = "n\ny\n";
-    plan.stop_at_checkpoint = 10;
-    plan.zone_answer = 2;
-    plan.heal_answers = heal_answers;
-    plan.battle_dice = [](Draw) { return 75; };
-    return plan;
-}
-
-std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < events.size(); ++i)
-        if (events[i].kind == ConsoleEvent::Kind::Clear) from = i + 1;
-    return {events.begin() + static_cast<std::ptrdiff_t>(from), events.end()};
-}
-
-// The hero as the route goes: HP, powder, class, and how he answers the
-// heal offers (one dose at every offer, or none).
-struct Hero {
-    int hero_class;
-    int hp;
-    int powder;
-    bool one_dose;
-};
-
-Route extra_list(int powder) {
-    return {line(powder > 0 ? "В ячейке №1 Р`льех|Кол:" + std::to_string(powder) : "В ячейке №1 Пусто|Кол:0"),
-            line("В ячейке №2 Пусто|Кол:0"), line("В ячейке №3 Пусто|Кол:0")};
-}
-
-Route heal_offer(Hero& h) {
-    const int cap = h.hero_class == 1 ? 220 : 240;
-    Route r = extra_list(h.powder);
-    if (h.hp == cap) return r + line("Вам не нужен порошок!");
-    if (h.hp > cap) return r;
-    if (h.powder == 0) return r + line("Порошок кончился!");
-    r = r + Route{text("Желаете отхилить 70 HP Р`льехом(" + std::to_string(h.powder) + ")?(y/n):"),
-                  read(ReadKind::HealChar)};
-    if (!h.one_dose) return r;
-    --h.powder;
-    h.hp = std::min(h.hp + 70, cap);
-    return r + Route{line("HP героя:" + std::to_string(h.hp)), line("Пополнить ещё хп?(y/n):"), read(ReadKind::HealChar)};
-}
-
-// Battles.
-Route banner(const std::string& title) { return {colour(3), line(tabs4 + title), colour(15)}; }
-Route ask_zone() {
-    return {colour(12), text("Куда бить(1-по голове/2-по телу/3-по ногам):"), colour(15), text(" "),
-            read(ReadKind::Zone)};
-}
-Route critical() { return {text(tabs7), colour(0, 12), text("Критический удар!"), colour(15), newline()}; }
-Route finishing() { return {colour(4), text(generic6), colour(15), newline()}; }
-Route hero_hp(int hp) { return {line(tabs7 + "HP героя:" + std::to_string(hp))}; }
-
-Route hydroponi(Hero& h) {
-    const int hp = h.hp;
-    h.hp -= 18;
-    return banner("БИТВА С ГИДРОПОНИ!") + ask_zone() + critical() + hero_hp(hp - 6) +
-           Route{line(tabs7 + "HP монстра: 190")} + ask_zone() + critical() + hero_hp(hp - 12) +
-           Route{line(tabs7 + "HP монстра: 100")} + ask_zone() + critical() + finishing() + hero_hp(hp - 18) +
-           Route{text(tabs7), colour(2, 6), text("Эта жуткая тварь мертва!"), colour(15), newline()};
+    return plan_from_checkpoint({.chapter = 9, .hero_class = hero_class, .hp = hp, .name = hero_name,
+                                 .backpack = {21, 3, 22, 0, 0, 0}, .equipment = dagger_or_sword(hero_class),
+                                 .powder = powder},
+                                {.every_throw = 75, .zone_answer = 2, .heal_answers = heal_answers});
 }
 
 // Гарри's label has no blank; his death line stands at the margin.
-Route harry(Hero& h) {
+Route harry(RouteHero& h) {
     const int hp = h.hp;
     h.hp -= 4;
     return banner("Время избить Гарри за трусость!!!") + ask_zone() + critical() + hero_hp(hp - 2) +
-           Route{line(tabs7 + "HP Гарри:30")} + ask_zone() + critical() + finishing() + hero_hp(hp - 4) +
-           Route{colour(12), text("Получил в рыло за трусость!"), colour(15), newline()};
+           Route{line(tabs7 + "HP Гарри:30")} + ask_zone() + critical() + generic_finishing() + hero_hp(hp - 4) +
+           enemy_dies_at_margin("Получил в рыло за трусость!");
 }
 
 // The chapter, from the pocket find to the checkpoint.
-Route chapter_route(Hero& h) {
+Route chapter_route(RouteHero& h) {
     // Steps 1 to 8. The find has no line end: the first paragraph of the
     // night goes on from it. Мол's threat has none either.
     Route r = Route{text("В кармане находите два забытых пакетика Р`льеха"), paras(3), colour(14), text(tabs4),
@@ -131,7 +58,8 @@ Route chapter_route(Hero& h) {
     // Steps 9 to 13: the wood, the Epigon in grey, the shout in yellow, the
     // hydroponi.
     r = r + Route{paras(10), colour(7), paras(1), colour(15), colour(14), paras(1), colour(15), paras(2), punk()};
-    r = r + hydroponi(h);
+    // The hydroponi bites 6 a turn.
+    r = r + hydroponi(h.hp, 6);
     r = r + punk();
     r = r + heal_offer(h);
     // Steps 14 to 19: the trophy and the item message, powder +3, the talk
@@ -178,7 +106,7 @@ std::vector<std::size_t> paragraph_ends_before_dashes(const std::string& transcr
 
 struct ClassCase {
     const char* what;
-    Hero hero;
+    RouteHero hero;
     const char* checkpoint;
     int powder_after;
 };
@@ -201,8 +129,8 @@ TEST(Chapter9Golden, RogueAndOthers) {
         const RouteResult r = play_route(plan);
         ASSERT_TRUE(r.stopped_at_checkpoint);
         EXPECT_TRUE(route_faults(plan, r).empty());
-        Hero h = c.hero;
-        EXPECT_EQ(mismatch(after_load(r.events), chapter_route(h)), "");
+        RouteHero h = c.hero;
+        EXPECT_EQ(mismatch(after_last_clear(r.events), chapter_route(h)), "");
         EXPECT_EQ(r.files_after.at(checkpoint_file), c.checkpoint);
         EXPECT_EQ(r.files_after.at(extra_file), extra_of(c.powder_after));
         EXPECT_EQ(r.files_after.at(backpack_file), lines_of({21, 3, 22, 0, 0, 0}));

@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -31,6 +30,9 @@
 #include "combat/dice.h"
 #include "save/save_files.h"
 #include "save/save_store.h"
+#include "support/battle_pieces.h"
+#include "support/checkpoint_plans.h"
+#include "support/event_views.h"
 #include "support/golden.h"
 #include "support/route_runner.h"
 #include "support/scripted_platform.h"
@@ -39,138 +41,61 @@ namespace {
 
 using namespace golden;
 
-const std::string tabs4 = "\t\t\t\t";
-const std::string tabs7 = "\t\t\t\t\t\t\t";
 const std::string hero_name = "Добрыня";
-const std::string generic6 = "С ПОЛНОГО РАЗМАХУ ГОЛОВА ПРИПАЛА К ПРАХУ!!!";
 const std::string kaliz_end = "ОСТАВШИМСЯ ФАРШЕМ КАЛИЗА МОЖНО БЫЛО ОБМАЗЫВАТЬСЯ!!!";
 const std::string horde_words = "Внезапно на вас напало полчище кроликов!";
 const std::string camp_words =
     "На опушке леса вы видете у костра несколько гоблинов и динохрестов.Они заметили вас, поднялись и готовы к бою";
 
-std::string lines_of(const std::vector<int>& ids) {
-    std::string r;
-    for (int id : ids) r += std::to_string(id) + "\n";
-    return r;
-}
-
-std::string extra_of(int powder) {
-    return (powder > 0 ? "1 " + std::to_string(powder) : std::string("0 0")) + "\n0 0\n0 0\n";
-}
-
 const std::vector<int> with_flask = {21, 3, 22, 23, 0, 0};
 const std::vector<int> without_flask = {21, 3, 22, 0, 0, 0};
 
-SaveFiles chapter10_files(int hero_class, int hp, const std::vector<int>& backpack, int powder) {
-    return {{checkpoint_file, "10 " + std::to_string(hero_class) + " " + std::to_string(hp)},
-            {name_file, hero_name},
-            {backpack_file, lines_of(backpack)},
-            {equipment_file, lines_of({hero_class == 1 ? 2 : 1, 0, 0, 0})},
-            {extra_file, extra_of(powder)},
-            {setting_file, "1"},
-            {death_file, "0"}};
+SavedHero at_chapter10(int hero_class, int hp, const std::vector<int>& backpack, int powder) {
+    return {.chapter = 10, .hero_class = hero_class, .hp = hp, .name = hero_name, .backpack = backpack,
+            .equipment = dagger_or_sword(hero_class), .powder = powder};
 }
 
 // A checkpoint of chapter 10 with fast reading.
 RoutePlan chapter10(int hero_class, int hp, const std::vector<int>& backpack, int powder, std::deque<int> tosses,
                     const std::string& heal_answers) {
-    RoutePlan plan;
-    plan.files = chapter10_files(hero_class, hp, backpack, powder);
-    plan.typed = "n\ny\n";
-    plan.stop_at_checkpoint = 11;
-    plan.zone_answer = 2;
-    plan.heal_answers = heal_answers;
+    RoutePlan plan = plan_from_checkpoint(at_chapter10(hero_class, hp, backpack, powder),
+                                          {.every_throw = 75, .zone_answer = 2, .heal_answers = heal_answers});
     plan.story_draws = std::move(tosses);
-    plan.battle_dice = [](Draw) { return 75; };
     return plan;
 }
 
-std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < events.size(); ++i)
-        if (events[i].kind == ConsoleEvent::Kind::Clear) from = i + 1;
-    return {events.begin() + static_cast<std::ptrdiff_t>(from), events.end()};
-}
-
-// The hero as the route goes, and how he answers the heal offers.
-struct Hero {
-    int hero_class;
-    int hp;
-    int powder;
-    bool one_dose;
-};
-
-Route extra_list(int powder) {
-    return {line(powder > 0 ? "В ячейке №1 Р`льех|Кол:" + std::to_string(powder) : "В ячейке №1 Пусто|Кол:0"),
-            line("В ячейке №2 Пусто|Кол:0"), line("В ячейке №3 Пусто|Кол:0")};
-}
-
-Route heal_offer(Hero& h) {
-    const int cap = h.hero_class == 1 ? 220 : 240;
-    Route r = extra_list(h.powder);
-    if (h.hp == cap) return r + line("Вам не нужен порошок!");
-    if (h.hp > cap) return r;
-    if (h.powder == 0) return r + line("Порошок кончился!");
-    r = r + Route{text("Желаете отхилить 70 HP Р`льехом(" + std::to_string(h.powder) + ")?(y/n):"),
-                  read(ReadKind::HealChar)};
-    if (!h.one_dose) return r;
-    --h.powder;
-    h.hp = std::min(h.hp + 70, cap);
-    return r + Route{line("HP героя:" + std::to_string(h.hp)), line("Пополнить ещё хп?(y/n):"), read(ReadKind::HealChar)};
-}
-
-// Battles.
-Route banner(const std::string& title) { return {colour(3), line(tabs4 + title), colour(15)}; }
-Route ask_zone() {
-    return {colour(12), text("Куда бить(1-по голове/2-по телу/3-по ногам):"), colour(15), text(" "),
-            read(ReadKind::Zone)};
-}
-Route critical() { return {text(tabs7), colour(0, 12), text("Критический удар!"), colour(15), newline()}; }
-Route finishing(const std::string& words) { return {colour(4), text(words), colour(15), newline()}; }
-Route hp_lines(int hero, int enemy) {
-    return {line(tabs7 + "HP героя:" + std::to_string(hero)), line(tabs7 + "HP монстра: " + std::to_string(enemy))};
-}
-
-Route rabbits(Hero& h) {
-    const int hp = h.hp;
-    h.hp -= 20;
-    return banner("БИТВА С СУЧЬИМИ КРОЛИКАМИ") + ask_zone() + hp_lines(hp - 10, 35) + ask_zone() +
-           finishing(generic6) + hp_lines(hp - 20, 0);
-}
-Route elder_kaliz(Hero& h) {
+Route elder_kaliz(RouteHero& h) {
     const int hp = h.hp;
     h.hp -= 10;
     return banner("БИТВА С СТАРШИМ КАЛИЗОМ") + ask_zone() + critical() + hp_lines(hp - 5, 70) + ask_zone() +
            critical() + finishing(kaliz_end);
 }
-Route middle_kaliz(Hero& h) {
+Route middle_kaliz(RouteHero& h) {
     const int hp = h.hp;
     h.hp -= 14;
     return banner("БИТВА СО СРЕДНИМ КАЛИЗОМ") + ask_zone() + critical() + hp_lines(hp - 7, 100) + ask_zone() +
            critical() + finishing(kaliz_end);
 }
-Route hobgoblin(Hero& h) {
+Route hobgoblin(RouteHero& h) {
     h.hp -= 8;
-    return banner("БИТВА С ХОБГОБЛИНОМ") + ask_zone() + critical() +
-           finishing("БЫСТРОЙ ПОДСЕЧКОЙ ПОВАЛИЛИ ГОБЛИНА НА ЗЕМЛЮ И ОТРУБИЛИ ЕМУ ГОЛОВУ!!!");
+    return hobgoblin_felled();
 }
-Route dinokhrest(Hero& h) {
+Route dinokhrest(RouteHero& h) {
     h.hp -= 10;
-    return banner("БИТВА С ДИНОХРЕСТОМ") + ask_zone() + critical() +
-           finishing("ОТРУБИВ УШИ ДИНОХРЕСТУ РАЗРУБИЛИ ЕГО НА ПОПОЛАМ!!!");
+    return dinokhrest_felled();
 }
 
 // A battle block: the dashes, the battles, the dashes, the heal offer.
 // Each battle takes the HP the one before left.
-Route rabbit_block(Hero& h) {
+Route rabbit_block(RouteHero& h) {
     Route r{punk()};
-    for (int i = 0; i < 3; ++i) r = r + rabbits(h);
+    for (int i = 0; i < 3; ++i) r = r + rabbits(h.hp);
     r = r + punk();
     return r + heal_offer(h);
 }
 
 // The chapter from the stage title to the checkpoint.
-Route chapter_route(Hero& h, bool flask, bool horde, bool camp) {
+Route chapter_route(RouteHero& h, bool flask, bool horde, bool camp) {
     Route r{colour(14), line("\t\t\t  <Третий этап:В лесу злобы...>"), colour(15), paras(1)};
     if (flask) {
         // The green flames; no rabbits, no powder.
@@ -253,8 +178,9 @@ TEST(Chapter10Golden, TheFlaskAndTheTwoTosses) {
         const RouteResult r = play_route(plan);
         ASSERT_TRUE(r.stopped_at_checkpoint);
         EXPECT_TRUE(route_faults(plan, r).empty());
-        Hero h{2, 240, 0, false};
-        EXPECT_EQ(mismatch(after_load(r.events), chapter_route(h, c.flask, c.horde_toss == 1, c.camp_toss == 0)), "");
+        RouteHero h{2, 240, 0, false};
+        EXPECT_EQ(mismatch(after_last_clear(r.events), chapter_route(h, c.flask, c.horde_toss == 1, c.camp_toss == 0)),
+                  "");
         EXPECT_EQ(r.files_after.at(checkpoint_file), c.checkpoint);
         EXPECT_EQ(r.files_after.at(extra_file), extra_of(c.powder_after));
         // The flask is not used up: it is in the next checkpoint.
@@ -287,8 +213,8 @@ TEST(Chapter10Golden, RogueHealsOnTheWay) {
     const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
     EXPECT_TRUE(route_faults(plan, r).empty());
-    Hero h{1, 220, 0, true};
-    EXPECT_EQ(mismatch(after_load(r.events), chapter_route(h, false, true, true)), "");
+    RouteHero h{1, 220, 0, true};
+    EXPECT_EQ(mismatch(after_last_clear(r.events), chapter_route(h, false, true, true)), "");
     // 220 - 60 = 160 (no powder), +2; 150 -> 220 (1 left); 160 -> 220 (0);
     // 206 (none); 146 (none), +2; 118 -> 188 (1 left).
     EXPECT_EQ(h.hp, 188);
@@ -313,7 +239,7 @@ ClockRun play_on_the_clock(std::deque<std::int64_t> queued_seconds, std::int64_t
     ClockDice clock(console);
     ScriptedDice dice(console);
     dice.source = [&](Draw draw) { return draw == Draw::Story ? clock.next_value(draw) : 75; };
-    MemoryStore store(chapter10_files(2, 240, with_flask, 0));
+    MemoryStore store(checkpoint_files(at_chapter10(2, 240, with_flask, 0)));
     Session session(console, dice, store);
     console.on_input_end = [](ScriptedPlatform& p) {
         if (!p.read_pending) return false;

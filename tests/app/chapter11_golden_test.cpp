@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "save/save_files.h"
+#include "support/battle_pieces.h"
+#include "support/checkpoint_plans.h"
+#include "support/event_views.h"
 #include "support/golden.h"
 #include "support/route_runner.h"
 
@@ -22,104 +25,28 @@ namespace {
 
 using namespace golden;
 
-const std::string tabs4 = "\t\t\t\t";
-const std::string tabs7 = "\t\t\t\t\t\t\t";
 const std::string hero_name = "Добрыня";
-
-std::string lines_of(const std::vector<int>& ids) {
-    std::string r;
-    for (int id : ids) r += std::to_string(id) + "\n";
-    return r;
-}
 
 // A checkpoint of chapter 11 with fast reading; `powder` units in slot 1.
 RoutePlan chapter11(int hero_class, int hp, int powder) {
-    RoutePlan plan;
-    plan.files = {{checkpoint_file, "11 " + std::to_string(hero_class) + " " + std::to_string(hp)},
-                  {name_file, hero_name},
-                  {backpack_file, lines_of({20, 21, 0, 0, 0, 0})},
-                  {equipment_file, lines_of({hero_class == 1 ? 2 : 1, 0, 0, 0})},
-                  {extra_file, (powder > 0 ? "1 " + std::to_string(powder) : std::string("0 0")) + "\n0 0\n0 0\n"},
-                  {setting_file, "1"},
-                  {death_file, "0"}};
-    plan.typed = "n\ny\n";
-    plan.stop_at_checkpoint = 12;
-    plan.zone_answer = 2;
-    plan.heal_answers = "yn";  // one dose at every offer
-    plan.battle_dice = [](Draw) { return 5; };
-    return plan;
+    return plan_from_checkpoint({.chapter = 11, .hero_class = hero_class, .hp = hp, .name = hero_name,
+                                 .backpack = {20, 21, 0, 0, 0, 0}, .equipment = dagger_or_sword(hero_class),
+                                 .powder = powder},
+                                // One dose at every offer.
+                                {.every_throw = 5, .zone_answer = 2, .heal_answers = "yn"});
 }
 
-// The events after the loading screen (its last screen clear).
-std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < events.size(); ++i)
-        if (events[i].kind == ConsoleEvent::Kind::Clear) from = i + 1;
-    return {events.begin() + static_cast<std::ptrdiff_t>(from), events.end()};
-}
-
-// The line that the n-th key wait (1-based) ends: the text before it, from
-// the last line end on.
-std::string before_key(const std::vector<ConsoleEvent>& events, int n) {
-    int k = 0;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        if (events[i].kind != ConsoleEvent::Kind::Key || ++k != n) continue;
-        if (i == 0 || events[i - 1].kind != ConsoleEvent::Kind::Text) return "";
-        const std::string& t = events[i - 1].text;
-        const std::size_t end = t.rfind('\n');
-        return end == std::string::npos ? t : t.substr(end + 1);
-    }
-    return "";
-}
-
-// Battles.
-Route banner(const std::string& title) { return {colour(3), line(tabs4 + title), colour(15)}; }
-Route ask_zone() {
-    return {colour(12), text("Куда бить(1-по голове/2-по телу/3-по ногам):"), colour(15), text(" "),
-            read(ReadKind::Zone)};
-}
-Route critical() { return {text(tabs7), colour(0, 12), text("Критический удар!"), colour(15), newline()}; }
-Route finishing(const std::string& words) { return {colour(4), text(words), colour(15), newline()}; }
-Route hp_lines(int hero, int enemy) {
-    return {line(tabs7 + "HP героя:" + std::to_string(hero)), line(tabs7 + "HP монстра: " + std::to_string(enemy))};
-}
-const std::string generic6 = "С ПОЛНОГО РАЗМАХУ ГОЛОВА ПРИПАЛА К ПРАХУ!!!";
-
-// Rabbits: no critical blow; the body takes 15, the rabbits take 10 from
-// the hero; at 20 the finishing blow brings them to exactly 0, so the label
-// shows 0 and no death line follows. 50, 35, 0.
-Route rabbits(int& hp) {
-    const Route r = banner("БИТВА С СУЧЬИМИ КРОЛИКАМИ") + ask_zone() + hp_lines(hp - 10, 35) + ask_zone() +
-                    finishing(generic6) + hp_lines(hp - 20, 0);
-    hp -= 20;
-    return r;
-}
 // The hobgoblin: 90 - 90 = 0, the attack 6 + 2, and the own finishing blow
 // ends the battle at once, with no HP lines.
 Route hobgoblin(int& hp) {
     hp -= 8;
-    return banner("БИТВА С ХОБГОБЛИНОМ") + ask_zone() + critical() +
-           finishing("БЫСТРОЙ ПОДСЕЧКОЙ ПОВАЛИЛИ ГОБЛИНА НА ЗЕМЛЮ И ОТРУБИЛИ ЕМУ ГОЛОВУ!!!");
+    return hobgoblin_felled();
 }
 // The dinokhrest: 110 - 90 = 20, the attack 7 + 5 % 4 = 8, the own
 // finishing blow.
 Route dinokhrest(int& hp) {
     hp -= 8;
-    return banner("БИТВА С ДИНОХРЕСТОМ") + ask_zone() + critical() +
-           finishing("ОТРУБИВ УШИ ДИНОХРЕСТУ РАЗРУБИЛИ ЕГО НА ПОПОЛАМ!!!");
-}
-
-// The heal offer.
-Route extra_list(int powder) {
-    return {line(powder > 0 ? "В ячейке №1 Р`льех|Кол:" + std::to_string(powder) : "В ячейке №1 Пусто|Кол:0"),
-            line("В ячейке №2 Пусто|Кол:0"), line("В ячейке №3 Пусто|Кол:0")};
-}
-Route no_powder() { return extra_list(0) + line("Порошок кончился!"); }
-Route one_dose(int powder, int hp_after) {
-    return extra_list(powder) +
-           Route{text("Желаете отхилить 70 HP Р`льехом(" + std::to_string(powder) + ")?(y/n):"),
-                 read(ReadKind::HealChar), line("HP героя:" + std::to_string(hp_after)),
-                 line("Пополнить ещё хп?(y/n):"), read(ReadKind::HealChar)};
+    return dinokhrest_felled();
 }
 
 // The chapter from its title to the checkpoint; the two heal offers are
@@ -146,8 +73,8 @@ TEST(Chapter11Golden, SwordsmanWithoutPowderFindsThreeAfterTheRabbits) {
     EXPECT_TRUE(route_faults(plan, r).empty());
     // 240 less 60 for the rabbits: no powder yet at the first offer; the
     // three units come after it. The goblins take 16: 164, one dose, 234.
-    const std::vector<ConsoleEvent> events = after_load(r.events);
-    EXPECT_EQ(mismatch(events, chapter_route(240, no_powder(), one_dose(3, 234))), "");
+    const std::vector<ConsoleEvent> events = after_last_clear(r.events);
+    EXPECT_EQ(mismatch(events, chapter_route(240, heal_none(), heal_one(3, 234))), "");
     EXPECT_EQ(r.files_after.at(checkpoint_file), "12 2 234");
     EXPECT_EQ(r.files_after.at(extra_file), "1 2\n0 0\n0 0\n");
     EXPECT_EQ(r.files_after.at(backpack_file), lines_of({20, 21, 0, 0, 0, 0}));
@@ -176,7 +103,7 @@ TEST(Chapter11Golden, RogueUsesHisLastDoseBeforeTheNewPowder) {
     // 160 after the rabbits, the last dose up to the cap 220; the slot is
     // empty and the three new units go into it; 204 after the goblins, one
     // dose, 220 again, two units left.
-    EXPECT_EQ(mismatch(after_load(r.events), chapter_route(220, one_dose(1, 220), one_dose(3, 220))), "");
+    EXPECT_EQ(mismatch(after_last_clear(r.events), chapter_route(220, heal_one(1, 220), heal_one(3, 220))), "");
     EXPECT_EQ(r.files_after.at(checkpoint_file), "12 1 220");
     EXPECT_EQ(r.files_after.at(extra_file), "1 2\n0 0\n0 0\n");
     EXPECT_EQ(r.files_after.at(equipment_file), lines_of({2, 0, 0, 0}));

@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "save/save_files.h"
+#include "support/battle_pieces.h"
+#include "support/checkpoint_plans.h"
+#include "support/event_views.h"
 #include "support/golden.h"
 #include "support/route_runner.h"
 
@@ -22,80 +25,22 @@ namespace {
 
 using namespace golden;
 
-const std::string tabs4 = "\t\t\t\t";
-const std::string tabs7 = "\t\t\t\t\t\t\t";
 const std::string hero_name = "Святогор";
 
-std::string lines_of(const std::vector<int>& ids) {
-    std::string r;
-    for (int id : ids) r += std::to_string(id) + "\n";
-    return r;
-}
-
-std::string extra_of(int powder) {
-    return (powder > 0 ? "1 " + std::to_string(powder) : std::string("0 0")) + "\n0 0\n0 0\n";
-}
-
 RoutePlan chapter13(int hero_class, int hp, int powder, std::deque<std::string> answers, int deaths = 0) {
-    RoutePlan plan;
-    plan.files = {{checkpoint_file, "13 " + std::to_string(hero_class) + " " + std::to_string(hp)},
-                  {name_file, hero_name},
-                  {backpack_file, lines_of({20, 0, 0, 0, 0, 0})},
-                  {equipment_file, lines_of({hero_class == 1 ? 2 : 1, 0, 0, 0})},
-                  {extra_file, extra_of(powder)},
-                  {setting_file, "1"},
-                  {death_file, std::to_string(deaths)}};
-    plan.typed = "n\ny\n";
+    RoutePlan plan = plan_from_checkpoint({.chapter = 13, .hero_class = hero_class, .hp = hp, .name = hero_name,
+                                           .backpack = {20, 0, 0, 0, 0, 0}, .equipment = dagger_or_sword(hero_class),
+                                           .powder = powder, .deaths = deaths},
+                                          {.every_throw = 5, .zone_answer = 2, .heal_answers = "yn"});
     plan.answers = std::move(answers);
-    plan.stop_at_checkpoint = 14;
-    plan.zone_answer = 2;
-    plan.heal_answers = "yn";
-    plan.battle_dice = [](Draw) { return 5; };
     return plan;
 }
-
-std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < events.size(); ++i)
-        if (events[i].kind == ConsoleEvent::Kind::Clear) from = i + 1;
-    return {events.begin() + static_cast<std::ptrdiff_t>(from), events.end()};
-}
-
-// The line that the n-th key wait (1-based) ends.
-std::string before_key(const std::vector<ConsoleEvent>& events, int n) {
-    int k = 0;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        if (events[i].kind != ConsoleEvent::Kind::Key || ++k != n) continue;
-        if (i == 0 || events[i - 1].kind != ConsoleEvent::Kind::Text) return "";
-        const std::string& t = events[i - 1].text;
-        const std::size_t end = t.rfind('\n');
-        return end == std::string::npos ? t : t.substr(end + 1);
-    }
-    return "";
-}
-
-// The whole text event that holds these bytes.
-std::string event_with(const std::vector<ConsoleEvent>& events, const std::string& bytes) {
-    for (const ConsoleEvent& e : events)
-        if (e.kind == ConsoleEvent::Kind::Text && e.text.find(bytes) != std::string::npos) return e.text;
-    return "";
-}
-
-Route ask_zone() {
-    return {colour(12), text("Куда бить(1-по голове/2-по телу/3-по ногам):"), colour(15), text(" "),
-            read(ReadKind::Zone)};
-}
-Route critical() { return {text(tabs7), colour(0, 12), text("Критический удар!"), colour(15), newline()}; }
 
 // A battle of two critical blows: the enemy left with `left` after the
 // first, below 0 after the second, then its death line (no tabs, 12 on 0).
 Route two_turns(int& hp, const std::string& title, int left, int blow, const std::string& death) {
-    const Route r = Route{colour(3), line(tabs4 + title), colour(15)} + ask_zone() + critical() +
-                    Route{line(tabs7 + "HP героя:" + std::to_string(hp - blow)),
-                          line(tabs7 + "HP монстра: " + std::to_string(left))} +
-                    ask_zone() + critical() +
-                    Route{line(tabs7 + "HP героя:" + std::to_string(hp - 2 * blow)), colour(12), text(death),
-                          colour(15), newline()};
+    const Route r = banner(title) + ask_zone() + critical() + hp_lines(hp - blow, left) + ask_zone() + critical() +
+                    hero_hp(hp - 2 * blow) + enemy_dies_at_margin(death);
     hp -= 2 * blow;
     return r;
 }
@@ -103,11 +48,6 @@ Route two_turns(int& hp, const std::string& title, int left, int blow, const std
 Route robber(int& hp) { return two_turns(hp, "БИТВА С РАЗБОЙНИКОМ!", 60, 20, "Разбойник мёртв!"); }
 // The kumar, 100: 10, then -80.
 Route kumar(int& hp) { return two_turns(hp, "БИТВА С КУМАРОМ!", 10, 2, "Кумар мёртв!"); }
-
-Route extra_list(int powder) {
-    return {line(powder > 0 ? "В ячейке №1 Р`льех|Кол:" + std::to_string(powder) : "В ячейке №1 Пусто|Кол:0"),
-            line("В ячейке №2 Пусто|Кол:0"), line("В ячейке №3 Пусто|Кол:0")};
-}
 
 // The runes, the corridor and the kumars, up to the first question.
 Route to_the_first_question() {
@@ -131,14 +71,12 @@ TEST(Chapter13Golden, RunningBackMeansTheRobbersAndTheCrossbows) {
     route = route + robber(hp);
     route = route + robber(hp);
     route = route + robber(hp);
-    route = route + punk() + extra_list(1) +
-            Route{text("Желаете отхилить 70 HP Р`льехом(1)?(y/n):"), read(ReadKind::HealChar),
-                  line("HP героя:170"), line("Пополнить ещё хп?(y/n):"), read(ReadKind::HealChar), colour(4)} +
+    route = route + punk() + heal_one(1, 170) + colour(4) +
             para("Бой был напряжен,но герой справился.Но тут вышло ещё 5 ублюдков с арбалетами и откыли огонь по "
                  "герою.") +
             para("Вы попытались добежать до главаря,но на 4-м выстреле Вы пали,умерев так глупо и нелепо...") +
             para("Труп Ваш обыскали, Мол поймали и куда-то уволокли...") + colour(15);
-    const std::vector<ConsoleEvent> events = after_load(r.events);
+    const std::vector<ConsoleEvent> events = after_last_clear(r.events);
     EXPECT_EQ(mismatch(events, route), "");
     // The death is counted and written; the checkpoint stays where it was.
     EXPECT_EQ(r.dead_count, 3);
@@ -185,7 +123,7 @@ TEST_P(Chapter13Choices, PassageAndShopAnswer) {
         route = route + kumar(hp);
         route = route + kumar(hp);
         route = route + kumar(hp);
-        route = route + punk() + extra_list(0) + line("Порошок кончился!");
+        route = route + punk() + heal_none();
     }
     route = route + paras(14) + newline() + paras(10) +
             Route{colour(3), line("Куда пойти(влево/вправо)(1/2):"), text(" "), read(ReadKind::Menu), colour(15)};
@@ -208,7 +146,7 @@ TEST_P(Chapter13Choices, PassageAndShopAnswer) {
                 para("Срок + конфискация имущества.");
     route = route + checkpoint();
 
-    const std::vector<ConsoleEvent> events = after_load(r.events);
+    const std::vector<ConsoleEvent> events = after_last_clear(r.events);
     EXPECT_EQ(mismatch(events, route), "");
     EXPECT_EQ(r.state.ending_flag, c.flag);
     EXPECT_EQ(r.files_after.at(checkpoint_file), "14 2 " + std::to_string(c.hp_after));

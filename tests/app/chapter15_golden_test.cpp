@@ -15,6 +15,10 @@
 #include <vector>
 
 #include "save/save_files.h"
+#include "support/battle_pieces.h"
+#include "support/checkpoint_plans.h"
+#include "support/ending_pieces.h"
+#include "support/event_views.h"
 #include "support/golden.h"
 #include "support/route_runner.h"
 
@@ -22,65 +26,19 @@ namespace {
 
 using namespace golden;
 
-const std::string tabs4 = "\t\t\t\t";
-const std::string tabs7 = "\t\t\t\t\t\t\t";
-
-std::string lines_of(const std::vector<int>& ids) {
-    std::string r;
-    for (int id : ids) r += std::to_string(id) + "\n";
-    return r;
-}
-
-std::string extra_of(int powder) {
-    return (powder > 0 ? "1 " + std::to_string(powder) : std::string("0 0")) + "\n0 0\n0 0\n";
-}
-
-// A swordsman's checkpoint of the chapter given, fast reading.
+// A swordsman's checkpoint of the chapter given, fast reading; the run plays
+// on to the end of the game.
 RoutePlan from_checkpoint(int chapter, int hp, int powder, std::deque<std::string> answers, int deaths = 0) {
-    RoutePlan plan;
-    plan.files = {{checkpoint_file, std::to_string(chapter) + " 2 " + std::to_string(hp)},
-                  {name_file, "Ратибор"},
-                  {backpack_file, lines_of({20, 0, 0, 0, 0, 0})},
-                  {equipment_file, lines_of({1, 0, 0, 0})},
-                  {extra_file, extra_of(powder)},
-                  {setting_file, "1"},
-                  {death_file, std::to_string(deaths)}};
-    plan.typed = "n\ny\n";
+    RoutePlan plan = plan_from_checkpoint({.chapter = chapter, .hero_class = 2, .hp = hp, .name = "Ратибор",
+                                           .backpack = {20, 0, 0, 0, 0, 0}, .equipment = lines_of({1, 0, 0, 0}),
+                                           .powder = powder, .deaths = deaths},
+                                          {.every_throw = 5, .zone_answer = 2, .heal_answers = "n"});
     plan.answers = std::move(answers);
-    plan.zone_answer = 2;
-    plan.heal_answers = "n";
-    plan.battle_dice = [](Draw) { return 5; };
+    plan.stop_at_checkpoint = 0;
     return plan;
 }
 
-std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < events.size(); ++i)
-        if (events[i].kind == ConsoleEvent::Kind::Clear) from = i + 1;
-    return {events.begin() + static_cast<std::ptrdiff_t>(from), events.end()};
-}
-
-// The whole text event that holds these bytes.
-std::string event_with(const std::vector<ConsoleEvent>& events, const std::string& bytes) {
-    for (const ConsoleEvent& e : events)
-        if (e.kind == ConsoleEvent::Kind::Text && e.text.find(bytes) != std::string::npos) return e.text;
-    return "";
-}
-
-Route ask_zone() {
-    return {colour(12), text("Куда бить(1-по голове/2-по телу/3-по ногам):"), colour(15), text(" "),
-            read(ReadKind::Zone)};
-}
-Route critical() { return {text(tabs7), colour(0, 12), text("Критический удар!"), colour(15), newline()}; }
-Route hero_line(int hp) { return {line(tabs7 + "HP героя:" + std::to_string(hp))}; }
-Route monster_line(int hp) { return {line(tabs7 + "HP монстра: " + std::to_string(hp))}; }
-Route hork_banner() { return {colour(3), line(tabs4 + "БИТВА С ХЁРКОМ!"), colour(15)}; }
-
-Route declined(int powder) {
-    return {line(powder > 0 ? "В ячейке №1 Р`льех|Кол:" + std::to_string(powder) : "В ячейке №1 Пусто|Кол:0"),
-            line("В ячейке №2 Пусто|Кол:0"), line("В ячейке №3 Пусто|Кол:0"),
-            text("Желаете отхилить 70 HP Р`льехом(" + std::to_string(powder) + ")?(y/n):"), read(ReadKind::HealChar)};
-}
+Route hork_banner() { return banner("БИТВА С ХЁРКОМ!"); }
 
 // From the shop door to the answer of the offer.
 Route the_offer() {
@@ -89,29 +47,8 @@ Route the_offer() {
                 "предъявил свои слова Хёрку.") +
            Route{paras(1), colour(14), text("Перед Вами выбор,как поступит герой далее.Хотелось бы занять его место?"),
                  line("Рубить бабло и заниматься любым делом на твой вкус.Твоя судьба зависит от твоего выбора."),
-                 colour(3), text("Согласен с таким выбором?(y/n)"), colour(15), text(" "), read(ReadKind::YesNo)};
-}
-
-// The closing lines after every ending, the credits and the pause.
-Route closing(int deaths) {
-    return {newline(),
-            line(tabs4 + "Конец!"),
-            colour(4),
-            line("Вы умерли:" + std::to_string(deaths) + "раз(a)"),
-            colour(15),
-            newline(),
-            line(tabs4),
-            line(tabs4 + "Программист:Vuviviz."),
-            line(tabs4 + "Сценарист:OrU."),
-            line(tabs4 + "Специальная благодарность:"),
-            colour(1),
-            line(tabs4 + "Тестировщику Тимеку."),
-            colour(15),
-            // The platform's own press-any-key message, its key and line end.
-            golden::pause(),
-            some_text(),
-            key(),
-            newline()};
+                 colour(3)} +
+           the_answer();
 }
 
 const std::string takeover_last = "В итоге умер в своём опустевшем доме от старости и голода...";
@@ -119,33 +56,19 @@ const std::string takeover_last = "В итоге умер в своём опус
 // Three bouts with Hörk, a declined offer after each, then the running
 // paragraph of the ending in yellow. Hörk's bouts have no death line.
 Route takeover(int hp, int powder) {
-    return Route{punk()} + hork_banner() + ask_zone() + critical() + hero_line(hp - 10) + monster_line(110) +
-           ask_zone() + critical() + hero_line(hp - 20) + monster_line(20) + ask_zone() + critical() +
-           hero_line(hp - 30) + declined(powder) +
+    return Route{punk()} + hork_banner() + ask_zone() + critical() + hero_hp(hp - 10) + monster_hp(110) +
+           ask_zone() + critical() + hero_hp(hp - 20) + monster_hp(20) + ask_zone() + critical() +
+           hero_hp(hp - 30) + heal_refused(powder) +
            para("Вы были близки к победе над старым воином, но тот достал особый Р'льех и снова стал сильнее ") +
-           hork_banner() + ask_zone() + critical() + hero_line(hp - 40) + monster_line(60) + ask_zone() + critical() +
-           hero_line(hp - 50) + declined(powder) +
+           hork_banner() + ask_zone() + critical() + hero_hp(hp - 40) + monster_hp(60) + ask_zone() + critical() +
+           hero_hp(hp - 50) + heal_refused(powder) +
            para("Пока Вы отвлеклись на полученную рану,Метатель начерти на лбу своём руну и стал сильнее") +
-           hork_banner() + ask_zone() + critical() + hero_line(hp - 61) + punk() + declined(powder) +
+           hork_banner() + ask_zone() + critical() + hero_hp(hp - 61) + punk() + heal_refused(powder) +
            Route{colour(14), some_text(), colour(15)};
 }
 
 const std::string guard_doubt = "'Он же меня всему научил!Как так?'- но уже поздно думать...";
 const std::string guard_wedding = "Она конечно согласилась,но после того как чуть не убила тебя!";
-
-Route to_the_guard() {
-    return {colour(14), some_text(), colour(14), some_text(), colour(4), line("Но!"), colour(14),
-            text("Через пару лет авторитет Сынов Марса упал,вместе экономикой города!"), colour(15)};
-}
-
-Route in_prison() {
-    return {colour(14),
-            text("Ворвавшись в город и добежав до лавки выяснил что Хёрк в тюрьме!"
-                 "Поспешив туда, через город что мрачнее чем обычно, вступил в бой со стражниками!"
-                 "Пытаясь ворваться в темницу убивая стражников на пути наш Герой умирает."
-                 "А на следующий день Хёрка выпустили за взятку и дело его процветало ещё много-много лет..."),
-            colour(15)};
-}
 
 // The running paragraphs hold no line end but the one the script names.
 void expect_running_paragraphs_of_the_takeover(const std::vector<ConsoleEvent>& events) {
@@ -172,7 +95,7 @@ TEST(Chapter15Golden, TakingHorksPlaceIsThreeBoutsAndTheTakeoverEnding) {
     EXPECT_EQ(r.end->kind, EndKind::StoryFinished);
     EXPECT_TRUE(route_faults(plan, r).empty());
     // The chapter's 2 powder comes before the bouts; every dose declined.
-    const std::vector<ConsoleEvent> events = after_load(r.events);
+    const std::vector<ConsoleEvent> events = after_last_clear(r.events);
     EXPECT_EQ(mismatch(events, the_offer() + takeover(240, 2) + closing(0)), "");
     expect_running_paragraphs_of_the_takeover(events);
     // Chapter 15 writes no checkpoint.
@@ -186,8 +109,8 @@ TEST(Chapter15Golden, GoingToTheGuardShowsTheDeathsOfEarlierRuns) {
     ASSERT_TRUE(r.end.has_value());
     EXPECT_EQ(r.end->kind, EndKind::StoryFinished);
     EXPECT_TRUE(route_faults(plan, r).empty());
-    const std::vector<ConsoleEvent> events = after_load(r.events);
-    EXPECT_EQ(mismatch(events, the_offer() + to_the_guard() + closing(3)), "");
+    const std::vector<ConsoleEvent> events = after_last_clear(r.events);
+    EXPECT_EQ(mismatch(events, the_offer() + guard_ending() + closing(3)), "");
     expect_running_paragraphs_of_the_guard(events);
     EXPECT_EQ(r.plain().find("БИТВА"), std::string::npos);
     EXPECT_TRUE(r.writes.empty());
@@ -205,8 +128,7 @@ TEST(Chapter15Golden, HorkArrestedMeansPrisonWhateverTheAnswer) {
         EXPECT_EQ(r.end->kind, EndKind::StoryFinished);
         EXPECT_TRUE(route_faults(plan, r).empty());
         EXPECT_TRUE(r.state.ending_flag);
-        const Route route = Route{text("Согласен с таким выбором?(y/n)"), colour(15), text(" "), read(ReadKind::YesNo)} +
-                            in_prison() + closing(0);
+        const Route route = the_answer() + prison_ending() + closing(0);
         EXPECT_EQ(mismatch_from(r.events, "Согласен с таким выбором?(y/n)", route), "");
         EXPECT_EQ(r.plain().find("БИТВА С ХЁРКОМ!"), std::string::npos);
         // Nothing is counted for the hero's death in the prison.
@@ -239,9 +161,7 @@ TEST(Chapter15Golden, NoPrisonAfterALoadOfCheckpoint14) {
         ASSERT_TRUE(r.end.has_value());
         EXPECT_EQ(r.end->kind, EndKind::StoryFinished);
         EXPECT_EQ(mismatch_from(r.events, "Согласен с таким выбором?(y/n)",
-                                Route{text("Согласен с таким выбором?(y/n)"), colour(15), text(" "),
-                                      read(ReadKind::YesNo)} +
-                                    to_the_guard() + closing(0)),
+                                the_answer() + guard_ending() + closing(0)),
                   "");
     }
 }
@@ -253,10 +173,9 @@ TEST(Chapter15Golden, DyingToHorkResumesAtTheShop) {
     ASSERT_TRUE(r.end.has_value());
     EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
     EXPECT_TRUE(route_faults(plan, r).empty());
-    const Route death = the_offer() + punk() + hork_banner() + ask_zone() + critical() + hero_line(5) +
-                        monster_line(110) + ask_zone() + critical() +
-                        Route{text(tabs7), colour(4), line("HP героя:0|Герой мёртв!")};
-    EXPECT_EQ(mismatch(after_load(r.events), death), "");
+    const Route death = the_offer() + punk() + hork_banner() + ask_zone() + critical() + hp_lines(5, 110) +
+                        ask_zone() + critical() + hero_dies();
+    EXPECT_EQ(mismatch(after_last_clear(r.events), death), "");
     EXPECT_EQ(r.files_after.at(death_file), "1");
     EXPECT_EQ(r.files_after.at(checkpoint_file), "15 2 15");
 
@@ -267,7 +186,7 @@ TEST(Chapter15Golden, DyingToHorkResumesAtTheShop) {
     const RouteResult second = play_route(again);
     ASSERT_TRUE(second.end.has_value());
     EXPECT_EQ(second.end->kind, EndKind::CountedDeath);
-    EXPECT_EQ(mismatch(after_load(second.events), death), "");
+    EXPECT_EQ(mismatch(after_last_clear(second.events), death), "");
     EXPECT_EQ(second.files_after.at(death_file), "2");
 }
 

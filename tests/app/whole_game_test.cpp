@@ -20,6 +20,10 @@
 #include <vector>
 
 #include "save/save_files.h"
+#include "support/battle_pieces.h"
+#include "support/checkpoint_plans.h"
+#include "support/ending_pieces.h"
+#include "support/event_views.h"
 #include "support/golden.h"
 #include "support/route_runner.h"
 
@@ -83,21 +87,10 @@ struct GameRoute {
     enum Ending { Prison, Takeover, Guard } ending;
 };
 
-std::string lines_of(std::vector<int> ids, std::size_t slots) {
-    ids.resize(slots, 0);
-    std::string r;
-    for (int id : ids) r += std::to_string(id) + "\n";
-    return r;
-}
-
-std::string extra_of(int powder) {
-    return (powder > 0 ? "1 " + std::to_string(powder) : std::string("0 0")) + "\n0 0\n0 0\n";
-}
-
 // The five files of each checkpoint (2 to 15) as the route's plan gives
 // them.
 std::vector<SaveFiles> expected_checkpoints(const GameRoute& g) {
-    const int cap = g.hero_class == 1 ? 220 : 240;  // also the class's starting HP
+    const int cap = heal_cap(g.hero_class);  // also the class's starting HP
     int hp = cap;
     int powder = 0;
     std::vector<SaveFiles> sets;
@@ -120,8 +113,8 @@ std::vector<SaveFiles> expected_checkpoints(const GameRoute& g) {
         sets.push_back({{checkpoint_file, std::to_string(chapter + 1) + " " + std::to_string(g.hero_class) + " " +
                                               std::to_string(hp)},
                         {name_file, g.name},
-                        {backpack_file, lines_of(plan.backpack, 6)},
-                        {equipment_file, lines_of({g.hero_class == 1 ? 2 : 1}, 4)},
+                        {backpack_file, backpack_of(plan.backpack)},
+                        {equipment_file, dagger_or_sword(g.hero_class)},
                         {extra_file, extra_of(powder)}});
     }
     return sets;
@@ -129,47 +122,13 @@ std::vector<SaveFiles> expected_checkpoints(const GameRoute& g) {
 
 RoutePlan base_plan() {
     RoutePlan route_plan;
-    route_plan.zone_answer = 2;
-    route_plan.heal_answers = "yn";
-    route_plan.battle_dice = [](Draw) { return 5; };
+    set_battles(route_plan, {.every_throw = 5, .zone_answer = 2, .heal_answers = "yn"});
     return route_plan;
-}
-
-// The closing lines, the credits and the pause.
-Route closing(int deaths) {
-    return {newline(),
-            line(tabs4 + "Конец!"),
-            colour(4),
-            line("Вы умерли:" + std::to_string(deaths) + "раз(a)"),
-            colour(15),
-            newline(),
-            line(tabs4),
-            line(tabs4 + "Программист:Vuviviz."),
-            line(tabs4 + "Сценарист:OrU."),
-            line(tabs4 + "Специальная благодарность:"),
-            colour(1),
-            line(tabs4 + "Тестировщику Тимеку."),
-            colour(15),
-            // The platform's own press-any-key message, its key and line end.
-            golden::pause(),
-            some_text(),
-            key(),
-            newline()};
-}
-
-Route the_answer() {
-    return {text("Согласен с таким выбором?(y/n)"), colour(15), text(" "), read(ReadKind::YesNo)};
 }
 
 Route ending_route(GameRoute::Ending ending) {
     switch (ending) {
-    case GameRoute::Prison:
-        return {colour(14),
-                text("Ворвавшись в город и добежав до лавки выяснил что Хёрк в тюрьме!"
-                     "Поспешив туда, через город что мрачнее чем обычно, вступил в бой со стражниками!"
-                     "Пытаясь ворваться в темницу убивая стражников на пути наш Герой умирает."
-                     "А на следующий день Хёрка выпустили за взятку и дело его процветало ещё много-много лет..."),
-                colour(15)};
+    case GameRoute::Prison: return prison_ending();
     case GameRoute::Takeover:
         // The three bouts and their heals, coarsely; then the running
         // paragraph of the ending.
@@ -180,9 +139,7 @@ Route ending_route(GameRoute::Ending ending) {
                 until(tabs4 + "БИТВА С ХЁРКОМ!\n"),
                 until("В итоге умер в своём опустевшем доме от старости и голода..."),
                 colour(15)};
-    case GameRoute::Guard:
-        return {colour(14), some_text(), colour(14), some_text(), colour(4), line("Но!"), colour(14),
-                text("Через пару лет авторитет Сынов Марса упал,вместе экономикой города!"), colour(15)};
+    case GameRoute::Guard: return guard_ending();
     }
     return {};
 }
@@ -229,15 +186,6 @@ std::string first_difference(const std::vector<ConsoleEvent>& a, const std::vect
     if (a.size() != b.size())
         return std::to_string(a.size()) + " events against " + std::to_string(b.size());
     return "";
-}
-
-// The events after the loading screen: after its second screen clear.
-std::vector<ConsoleEvent> after_load(const std::vector<ConsoleEvent>& events) {
-    int clears = 0;
-    for (std::size_t i = 0; i < events.size(); ++i)
-        if (events[i].kind == ConsoleEvent::Kind::Clear && ++clears == 2)
-            return {events.begin() + static_cast<std::ptrdiff_t>(i + 1), events.end()};
-    return {};
 }
 
 void play_whole_game(const GameRoute& g) {
@@ -292,7 +240,7 @@ void play_whole_game(const GameRoute& g) {
         const std::vector<ConsoleEvent> played(
             r.events.begin() + static_cast<std::ptrdiff_t>(spans[static_cast<std::size_t>(chapter - 1)].first),
             r.events.begin() + static_cast<std::ptrdiff_t>(spans[static_cast<std::size_t>(chapter - 1)].second));
-        const std::vector<ConsoleEvent> replayed = after_load(replay.events);
+        const std::vector<ConsoleEvent> replayed = after_loading(replay.events);
         ASSERT_FALSE(played.empty());
         ASSERT_FALSE(replayed.empty());
         if (chapter < 15) {

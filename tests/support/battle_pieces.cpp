@@ -1,0 +1,95 @@
+#include "support/battle_pieces.h"
+
+#include <algorithm>
+
+namespace golden {
+
+namespace {
+
+const std::string tabs4 = "\t\t\t\t";
+const std::string tabs7 = "\t\t\t\t\t\t\t";
+
+}  // namespace
+
+Route banner(const std::string& title) { return {colour(3), line(tabs4 + title), colour(15)}; }
+Route ask_zone(const std::string& prompt) {
+    return {colour(12), text(prompt), colour(15), text(" "), read(ReadKind::Zone)};
+}
+Route ask_zone_bare(const std::string& prompt) { return {colour(12), text(prompt), colour(15), read(ReadKind::Zone)}; }
+Route critical() { return {text(tabs7), colour(0, 12), text("Критический удар!"), colour(15), newline()}; }
+Route finishing(const std::string& words) { return {colour(4), text(words), colour(15), newline()}; }
+Route generic_finishing() { return finishing("С ПОЛНОГО РАЗМАХУ ГОЛОВА ПРИПАЛА К ПРАХУ!!!"); }
+Route hero_hp(int hp) { return {line(tabs7 + "HP героя:" + std::to_string(hp))}; }
+Route monster_hp(int hp) { return {line(tabs7 + "HP монстра: " + std::to_string(hp))}; }
+Route hp_lines(int hero, int monster) { return hero_hp(hero) + monster_hp(monster); }
+Route hero_dies() { return {text(tabs7), colour(4), line("HP героя:0|Герой мёртв!")}; }
+Route enemy_dies(const std::string& words, int fg, int bg) {
+    return {text(tabs7), colour(fg, bg), text(words), colour(15), newline()};
+}
+Route enemy_dies_at_margin(const std::string& words) { return {colour(12), text(words), colour(15), newline()}; }
+
+Route hobgoblin_felled() {
+    return banner("БИТВА С ХОБГОБЛИНОМ") + ask_zone() + critical() +
+           finishing("БЫСТРОЙ ПОДСЕЧКОЙ ПОВАЛИЛИ ГОБЛИНА НА ЗЕМЛЮ И ОТРУБИЛИ ЕМУ ГОЛОВУ!!!");
+}
+Route dinokhrest_felled() {
+    return banner("БИТВА С ДИНОХРЕСТОМ") + ask_zone() + critical() +
+           finishing("ОТРУБИВ УШИ ДИНОХРЕСТУ РАЗРУБИЛИ ЕГО НА ПОПОЛАМ!!!");
+}
+
+Route rabbits(int& hp) {
+    const Route r = banner("БИТВА С СУЧЬИМИ КРОЛИКАМИ") + ask_zone() + hp_lines(hp - 10, 35) + ask_zone() +
+                    generic_finishing() + hp_lines(hp - 20, 0);
+    hp -= 20;
+    return r;
+}
+
+Route wolf(int& hp, int bite) {
+    const Route r = banner("БИТВА С ВОЛКОМ!") + ask_zone() + critical() + hero_hp(hp - bite) + monster_hp(30) +
+                    ask_zone() + critical() + generic_finishing() + hero_hp(hp - 2 * bite) +
+                    enemy_dies("Волк мёртв!", 12, 7);
+    hp -= 2 * bite;
+    return r;
+}
+
+Route hydroponi(int& hp, int bite) {
+    const Route r = banner("БИТВА С ГИДРОПОНИ!") + ask_zone() + critical() + hero_hp(hp - bite) + monster_hp(190) +
+                    ask_zone() + critical() + hero_hp(hp - 2 * bite) + monster_hp(100) + ask_zone() + critical() +
+                    generic_finishing() + hero_hp(hp - 3 * bite) + enemy_dies("Эта жуткая тварь мертва!", 2, 6);
+    hp -= 3 * bite;
+    return r;
+}
+
+Route extra_list(int powder) {
+    return {line(powder > 0 ? "В ячейке №1 Р`льех|Кол:" + std::to_string(powder) : "В ячейке №1 Пусто|Кол:0"),
+            line("В ячейке №2 Пусто|Кол:0"), line("В ячейке №3 Пусто|Кол:0")};
+}
+Route heal_none() { return extra_list(0) + line("Порошок кончился!"); }
+Route heal_refused(int powder) {
+    return extra_list(powder) + Route{text("Желаете отхилить 70 HP Р`льехом(" + std::to_string(powder) + ")?(y/n):"),
+                                      read(ReadKind::HealChar)};
+}
+Route heal_one(int powder, int hp_after) {
+    return heal_refused(powder) + Route{line("HP героя:" + std::to_string(hp_after)), line("Пополнить ещё хп?(y/n):"),
+                                        read(ReadKind::HealChar)};
+}
+
+int heal_cap(int hero_class) { return hero_class == 1 ? 220 : 240; }
+
+Route heal_offer(int cap, int& hp, int& powder, bool one_dose) {
+    Route r = extra_list(powder);
+    if (hp == cap) return r + line("Вам не нужен порошок!");
+    if (hp > cap) return r;
+    if (powder == 0) return r + line("Порошок кончился!");
+    if (!one_dose) return heal_refused(powder);
+    const int offered = powder;
+    --powder;
+    hp = std::min(hp + 70, cap);
+    return heal_one(offered, hp);
+}
+
+Route heal_offer(RouteHero& hero) {
+    return heal_offer(heal_cap(hero.hero_class), hero.hp, hero.powder, hero.one_dose);
+}
+
+}  // namespace golden
