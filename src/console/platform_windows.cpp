@@ -2,7 +2,9 @@
 
 #include <windows.h>
 #include <conio.h>
+#include <mmsystem.h>
 
+#include <atomic>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
@@ -21,18 +23,34 @@ struct ConsoleState {
     WORD original_attributes = 0;
     UINT original_output_cp = 0;
     UINT original_input_cp = 0;
-    bool restored = false;
+    UINT timer_period = 0;  // asked of timeBeginPeriod while the game runs; 0: none
+    // Set by whichever end comes first: the end of the game, exit, or the
+    // console's control handler, which runs on a thread of its own.
+    std::atomic<bool> restored{false};
 };
 
 ConsoleState console;
 
 void restore_console() {
-    if (console.restored) return;
-    console.restored = true;
+    if (console.restored.exchange(true)) return;
     std::cout.flush();
     if (console.have_attributes) SetConsoleTextAttribute(console.out, console.original_attributes);
     if (console.original_output_cp) SetConsoleOutputCP(console.original_output_cp);
     if (console.original_input_cp) SetConsoleCP(console.original_input_cp);
+    if (console.timer_period) timeEndPeriod(console.timer_period);
+}
+
+// Windows wakes a sleeping thread only on a tick of its timer, every
+// 15.625 ms unless some program asks for finer ticks: a letter due every
+// 25 ms would come after one tick or two by turns, and the logo in bursts of
+// sixteen. While the game runs it asks for 1 ms ticks, or the finest the
+// machine allows if that is coarser; restore_console gives them back.
+UINT begin_fine_timer() {
+    UINT period = 1;
+    TIMECAPS caps;
+    if (timeGetDevCaps(&caps, sizeof caps) == MMSYSERR_NOERROR && caps.wPeriodMin > period)
+        period = caps.wPeriodMin;
+    return timeBeginPeriod(period) == TIMERR_NOERROR ? period : 0;
 }
 
 BOOL WINAPI on_console_event(DWORD) {
@@ -59,6 +77,7 @@ public:
         // must come back in it too, whatever the user's default.
         SetConsoleOutputCP(1251);
         SetConsoleCP(1251);
+        console.timer_period = begin_fine_timer();
         SetConsoleCtrlHandler(on_console_event, TRUE);
         std::atexit(restore_console);
     }
@@ -106,7 +125,7 @@ public:
 
     void sleep_us(std::int64_t us) override {
         if (us <= 0) return;
-        Sleep(static_cast<DWORD>((us + 999) / 1000));
+        sleep_until(steady_us() + us);
     }
 
     // Typed keys stay in the console input as events until somebody reads
@@ -123,12 +142,13 @@ public:
             if (take_key_press()) return true;
             const std::int64_t left = until - steady_us();
             if (left <= 0) return false;
-            const DWORD woke = WaitForSingleObject(console.in, static_cast<DWORD>((left + 999) / 1000));
-            if (woke == WAIT_TIMEOUT) return false;
-            if (woke != WAIT_OBJECT_0) {
-                sleep_us(until - steady_us());
+            const DWORD woke = WaitForSingleObject(console.in, whole_ms(left));
+            if (woke == WAIT_TIMEOUT && steady_us() >= until) return false;
+            if (woke != WAIT_OBJECT_0 && woke != WAIT_TIMEOUT) {
+                sleep_until(until);
                 return false;
             }
+            // Input (perhaps a key) or a wait that ended early: look again.
         }
     }
 
@@ -166,6 +186,19 @@ public:
 
 private:
     bool watching_ = false;
+
+    // Windows waits in whole milliseconds: rounded up, so that a wait never
+    // ends before its moment for that reason.
+    static DWORD whole_ms(std::int64_t us) { return static_cast<DWORD>((us + 999) / 1000); }
+
+    // Sleeps until the steady clock reaches the moment; a sleep that ends
+    // before it (Windows may wake a thread within a tick of its time) is taken
+    // up again. The pacing sleeps to the moments of a fixed schedule, so what a
+    // sleep overshoots is never carried on to the next letter.
+    void sleep_until(std::int64_t until) {
+        for (std::int64_t left = until - steady_us(); left > 0; left = until - steady_us())
+            Sleep(whole_ms(left));
+    }
 
     // Keys that the key wait does not take on their own either.
     static bool is_modifier(WORD key) {
