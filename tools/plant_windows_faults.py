@@ -38,9 +38,10 @@ FAULTS = [
      "    if (console.original_output_cp) SetConsoleOutputCP(console.original_output_cp);\n"
      "    if (console.original_input_cp) SetConsoleCP(console.original_input_cp);\n",
      "", "the code pages not given back at the end", "console"),
-    ("src/console/platform_windows.cpp", "        if (key == 0 || key == 0xE0) _getch();\n",
-     "        (void)key;\n",
-     "an arrow key taken as two presses", "console"),
+    ("src/console/platform_windows.cpp",
+     "        return e.EventType == KEY_EVENT && e.Event.KeyEvent.bKeyDown &&\n",
+     "        return e.EventType == KEY_EVENT &&\n",
+     "a key going up taken as a second press", "console"),
 ]
 
 

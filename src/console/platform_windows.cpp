@@ -104,11 +104,27 @@ public:
         SetConsoleTextAttribute(console.out, static_cast<WORD>(attribute & 0xFF));
     }
 
+    // One key press, read from the console's own events: a key going down
+    // that is not a modifier. An arrow is one event, and so is "а", whose
+    // code in the Cyrillic code page (0xE0) is the very prefix _getch puts
+    // before an arrow. Ctrl-C stays the console's: it ends the game through
+    // the control handler instead of counting as a key, which it would be
+    // for _getch (that reads with the console's processing off). Keys typed
+    // ahead are left for the next waits.
     void wait_key() override {
         std::cout.flush();
-        const int key = _getch();
-        // Arrows and function keys come as a prefix and a code: one press.
-        if (key == 0 || key == 0xE0) _getch();
+        if (!console.in_is_console) {
+            // Input redirected: no console events to read.
+            const int key = _getch();
+            if (key == 0 || key == 0xE0) _getch();
+            return;
+        }
+        for (;;) {
+            INPUT_RECORD e;
+            DWORD got = 0;
+            if (!ReadConsoleInputA(console.in, &e, 1, &got)) end_game(GameEnd{EndKind::TerminalGone});
+            if (got == 1 && is_key_press(e)) return;
+        }
     }
 
     void clear_screen() override {
@@ -216,6 +232,11 @@ private:
         }
     }
 
+    static bool is_key_press(const INPUT_RECORD& e) {
+        return e.EventType == KEY_EVENT && e.Event.KeyEvent.bKeyDown &&
+               !is_modifier(e.Event.KeyEvent.wVirtualKeyCode);
+    }
+
     // True once a key has gone down: then the console input is emptied, the
     // press and whatever else was typed with it. Every other event (a key
     // going up, the mouse, the focus, the window size) is dropped, so that
@@ -227,8 +248,7 @@ private:
             if (!PeekConsoleInputA(console.in, events, 32, &count) || count == 0) return false;
             for (DWORD i = 0; i < count; ++i) {
                 const INPUT_RECORD& e = events[i];
-                if (e.EventType == KEY_EVENT && e.Event.KeyEvent.bKeyDown &&
-                    !is_modifier(e.Event.KeyEvent.wVirtualKeyCode)) {
+                if (is_key_press(e)) {
                     FlushConsoleInputBuffer(console.in);
                     return true;
                 }
