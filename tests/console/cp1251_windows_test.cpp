@@ -24,7 +24,7 @@ namespace {
 class Cp1251Test : public GameTest {};
 
 TEST(Cp1251Text, TheGameTextIsStoredOneByteACharacter) {
-    static_assert(!text_is_utf8);
+    EXPECT_FALSE(text_is_utf8);
     struct Row {
         std::string text;
         std::string bytes;  // from the code page's table
