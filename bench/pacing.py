@@ -426,11 +426,8 @@ def prepare_wine():
         sys.exit("tmux is not installed")
     if not (WINEPREFIX / "system.reg").is_file():
         print("preparing the Wine prefix %s ..." % WINEPREFIX, file=sys.stderr)
-        WINEPREFIX.mkdir(parents=True, exist_ok=True)
-        subprocess.run(["wineboot", "-i"], env=wine_env(), stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=300, check=False)
-        subprocess.run([shutil.which("wineserver") or "wineserver", "-w"], env=wine_env(),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300,
+        subprocess.run(["sh", str(REPO_ROOT / "tools" / "wine-prefix.sh"), str(WINEPREFIX)],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600,
                        check=False)
     return wine
 

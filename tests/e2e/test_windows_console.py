@@ -84,15 +84,7 @@ def setUpModule():
         raise AssertionError("the x64 build is not at %s; build the win64 preset or set "
                              "TQ_BUILD_DIR" % WIN64_EXE)
     prefix = wine.WINEPREFIX
-    if not (prefix / "system.reg").is_file():
-        prefix.mkdir(parents=True, exist_ok=True)
-        subprocess.run(["wineboot", "-i"], env=wine.wine_env(), stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=300, check=False)
-        subprocess.run([shutil.which("wineserver") or "wineserver", "-w"], env=wine.wine_env(),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300,
-                       check=False)
-        if not (prefix / "system.reg").is_file():
-            raise AssertionError("could not create the Wine prefix %s" % prefix)
+    wine.make_wine_prefix()
     if os.path.realpath(prefix / "dosdevices" / "z:") != "/":
         raise AssertionError("drive Z: of the Wine prefix %s is not the root folder" % prefix)
     tools = Path(tempfile.mkdtemp(prefix="tq-wincon-"))

@@ -59,6 +59,19 @@ def from_windows(data):
     return data.decode("cp1251").replace("\r\n", "\n")
 
 
+WINE_PREFIX_TOOL = Path(__file__).resolve().parents[2] / "tools" / "wine-prefix.sh"
+
+
+def make_wine_prefix():
+    """Makes the prefix on first use, with the project's own tool."""
+    if (WINEPREFIX / "system.reg").is_file():
+        return
+    subprocess.run(["sh", str(WINE_PREFIX_TOOL), str(WINEPREFIX)], stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=600, check=False)
+    if not (WINEPREFIX / "system.reg").is_file():
+        raise AssertionError("could not create the Wine prefix %s" % WINEPREFIX)
+
+
 def setUpModule():
     if WINE is None:
         if os.environ.get("TQ_REQUIRE_WINE"):
@@ -69,16 +82,7 @@ def setUpModule():
     if missing:
         raise AssertionError("builds not found: %s; build the presets linux, win64 and win32 "
                              "or set TQ_BUILD_DIR" % ", ".join(missing))
-    if not (WINEPREFIX / "system.reg").is_file():
-        WINEPREFIX.mkdir(parents=True, exist_ok=True)
-        subprocess.run(["wineboot", "-i"], env=wine_env(), stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=300, check=False)
-        # The registry reaches the disk when the Wine server shuts down.
-        wineserver = shutil.which("wineserver") or "wineserver"
-        subprocess.run([wineserver, "-w"], env=wine_env(), stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=300, check=False)
-        if not (WINEPREFIX / "system.reg").is_file():
-            raise AssertionError("could not create the Wine prefix %s" % WINEPREFIX)
+    make_wine_prefix()
     # One run of each build first, so that neither pays for a cold start
     # (the 32-bit side of the prefix is loaded on first use) in a timed test.
     with tempfile.TemporaryDirectory(prefix="tq-wine-warm-") as warm:
