@@ -112,7 +112,4 @@ endif()
 # Only the game's own files, whatever else a build may have install rules for.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};${TQ_PACKAGE_COMPONENT};/")
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
-set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-source)
-set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/" "/dist/" "__pycache__")
 include(CPack)
