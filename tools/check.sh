@@ -7,6 +7,13 @@
 #
 #   tools/check.sh                 everything
 #   TQ_FUZZ_SECONDS=10 tools/check.sh   shorter fuzzing
+#   TQ_E2E_JOBS=N                  end-to-end processes at once (default:
+#                                  twice the cores)
+#
+# The end-to-end tests spend most of their time asleep in the game's own
+# pacing, so they run in the background while the Windows suites are built
+# and run and the fuzz targets are built and run; their log is printed when
+# they are done. At the end a table gives each step's time.
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
@@ -14,40 +21,77 @@ cd "$repo"
 "$repo/tools/install-deps.sh" test
 
 jobs=$(nproc 2>/dev/null || echo 2)
+e2e_jobs=${TQ_E2E_JOBS:-$((jobs * 2))}
+began=$(date +%s)
+times=""
 
-step() { printf '\n==== %s\n' "$*"; }
+step() { printf '\n==== %s\n' "$*"; step_name=$*; step_began=$(date +%s); }
+done_step() {
+  seconds=$(( $(date +%s) - step_began ))
+  times="$times$(printf '| %s | %d s |' "$step_name" "$seconds")
+"
+}
 
 step "native build (the one players run)"
 cmake --preset linux -DTQ_WERROR=ON >/dev/null
 cmake --build --preset linux -j"$jobs"
+done_step
 
 step "Windows builds"
 for preset in win64 win32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j"$jobs"
 done
+done_step
 
 step "packages"
 "$repo/tools/package.sh"
 python3 "$repo/tools/check_packages.py" --self-check "$repo/dist"
+done_step
 
 step "unit tests (sanitizers on)"
 cmake --preset linux-test >/dev/null
 cmake --build --preset linux-test -j"$jobs"
-ctest --preset linux-test -j"$jobs" --timeout 120
+ctest --preset linux-test -j"$jobs" --timeout 600
+done_step
+
+step "end-to-end tests (started in the background)"
+"$repo/tools/wine-prefix.sh" "$repo/build/wine-e2e"
+e2e_log=$repo/build/e2e.log
+e2e_began=$(date +%s)
+TQ_BUILD_DIR="$repo/build" TQ_REQUIRE_WINE=1 \
+  python3 "$repo/tests/e2e/run_suite.py" -j "$e2e_jobs" --json "$repo/build/e2e.json" \
+  >"$e2e_log" 2>&1 &
+e2e_pid=$!
+trap 'kill "$e2e_pid" 2>/dev/null || true' EXIT
+done_step
 
 step "unit tests on the Windows builds (under Wine)"
-"$repo/tools/wine-prefix.sh" "$repo/build/wine-e2e"
 for preset in win64-test win32-test; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j"$jobs"
   ctest --preset "$preset" -j"$jobs" --timeout 600
 done
-
-step "end-to-end tests"
-TQ_BUILD_DIR="$repo/build" TQ_REQUIRE_WINE=1 python3 -m unittest discover -s tests/e2e -t tests/e2e -v
+done_step
 
 step "fuzzing"
 "$repo/tools/fuzz.sh" "${TQ_FUZZ_SECONDS:-60}"
+done_step
 
+step "end-to-end tests (the rest of their time, and their log)"
+e2e_rc=0
+wait "$e2e_pid" || e2e_rc=$?
+trap - EXIT
+cat "$e2e_log"
+times="$times$(printf '| %s | %d s |' "end-to-end tests, from their start" \
+  "$(( $(date +%s) - e2e_began ))")
+"
+done_step
+if [ "$e2e_rc" -ne 0 ]; then
+  echo "end-to-end tests failed (exit $e2e_rc); the log is above and in $e2e_log" >&2
+  exit 1
+fi
+
+printf '\n==== times on %s core(s)\n| step | time |\n|---|---|\n%s| all | %d s |\n' \
+  "$jobs" "$times" "$(( $(date +%s) - began ))"
 step "all checks passed"

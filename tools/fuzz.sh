@@ -5,7 +5,8 @@
 #   tools/fuzz.sh [seconds [target...]]
 # seconds per target, 60 when not given; all three targets when none is named
 # (fuzz_battle, fuzz_heal, fuzz_loaders).
-# Fails on any crash, hang, memory blow-up or sanitizer report. The inputs
+# The targets run side by side, one a core (TQ_FUZZ_JOBS sets how many at
+# once). Fails on any crash, hang, memory blow-up or sanitizer report. The inputs
 # that caused one are kept in build/fuzz/findings/<target>/ and the whole
 # log in build/fuzz/findings/<target>.log.
 set -eu
@@ -53,15 +54,15 @@ field() {
   printf '%s' "${value:-?}"
 }
 
-failed=""
-summary=""
-for target in $targets; do
+# One target's run: its status line goes to $findings/<target>.line, and a
+# failure is told there too.
+run_target() {
+  target=$1
   corpus=$work/$target/corpus
   rm -rf "${findings:?}/$target"
   mkdir -p "$corpus" "$findings/$target"
   cp "$root/fuzz/corpus/$target/"* "$corpus/"
   log=$findings/$target.log
-  echo "== $target: $seconds s"
   rc=0
   "$bin/$target" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
@@ -77,12 +78,44 @@ for target in $targets; do
 
   if [ "$rc" -ne 0 ] || [ -z "$done_line" ] ||
      grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|SUMMARY: ' "$log"; then
-    failed="$failed $target"
     line="$line -- FAILED (exit $rc), see $log"
-    echo "-- $target failed (exit $rc); the end of its log:"
-    tail -n 40 "$log"
-    find "$findings/$target" -type f -exec echo "   finding: {}" \;
   fi
+  echo "$line" >"$findings/$target.line"
+}
+
+# The targets run side by side, as many at once as there are cores
+# (TQ_FUZZ_JOBS changes that): each is bounded by its time, not its work.
+at_once=${TQ_FUZZ_JOBS:-$(nproc 2>/dev/null || echo 1)}
+[ "$at_once" -ge 1 ] || at_once=1
+mkdir -p "$findings"
+pids=""
+started=0
+for target in $targets; do
+  rm -f "$findings/$target.line"
+  echo "== $target: $seconds s"
+  run_target "$target" &
+  pids="$pids $!"
+  started=$((started + 1))
+  if [ "$started" -ge "$at_once" ]; then
+    for pid in $pids; do wait "$pid" || true; done
+    pids=""
+    started=0
+  fi
+done
+for pid in $pids; do wait "$pid" || true; done
+
+failed=""
+summary=""
+for target in $targets; do
+  line=$(cat "$findings/$target.line" 2>/dev/null || echo "$target: no result -- FAILED")
+  case $line in
+    *FAILED*)
+      failed="$failed $target"
+      echo "-- $target failed; the end of its log:"
+      tail -n 40 "$findings/$target.log" 2>/dev/null || true
+      find "$findings/$target" -type f -exec echo "   finding: {}" \;
+      ;;
+  esac
   echo "$line"
   summary="$summary$line
 "

@@ -10,7 +10,7 @@ mode=${1:-test}
 
 play_pkgs="cmake make g++ ninja-build"
 test_pkgs="$play_pkgs libgtest-dev googletest tmux python3 clang-14 libclang-rt-14-dev \
-g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386"
+g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386 gcc-multilib"
 
 case "$mode" in
   play) pkgs=$play_pkgs ;;

@@ -12,6 +12,7 @@ import select
 import signal
 import struct
 import subprocess
+import tempfile
 import termios
 import threading
 import time
@@ -161,6 +162,78 @@ def snapshot(directory):
     return {p.name: p.read_bytes() for p in sorted(Path(directory).iterdir()) if p.is_file()}
 
 
+# --- The calendar clock, and so the dice -------------------------------------------
+
+CLOCK_SOURCE = Path(__file__).resolve().parent / "fixed_clock.c"
+CLOCK_LIB_DIR = BUILD_DIR / "e2e-clock"
+# The machine's own word size and Wine's 32-bit programs; the dynamic
+# loader puts each one's folder in for $LIB.
+CLOCK_LIB_FOLDERS = {"lib/x86_64-linux-gnu": [], "lib/i386-linux-gnu": ["-m32"]}
+# A year of its own, far from the real one, so a fixed clock is plain to see.
+FIRST_SECOND = 1893456000  # 2030-01-01 00:00:00 UTC
+
+
+def fixed_clock_library():
+    """Builds the preload library of fixed_clock.c, once, for both word
+    sizes. Returns the LD_PRELOAD value that gives each program its own."""
+    CLOCK_LIB_DIR.mkdir(parents=True, exist_ok=True)
+    lock_path = CLOCK_LIB_DIR / ".lock"
+    with open(lock_path, "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)  # suites in parallel build it once
+        for folder, flags in CLOCK_LIB_FOLDERS.items():
+            target = CLOCK_LIB_DIR / folder / "fixed_clock.so"
+            if target.is_file() and target.stat().st_mtime >= CLOCK_SOURCE.stat().st_mtime:
+                continue
+            target.parent.mkdir(parents=True, exist_ok=True)
+            partial = target.with_suffix(".so.partial")
+            subprocess.run(["cc", *flags, "-shared", "-fPIC", "-O2", "-Wall", "-Wextra",
+                            "-Werror", "-o", str(partial), str(CLOCK_SOURCE), "-ldl"],
+                           check=True)
+            os.replace(partial, target)
+    return str(CLOCK_LIB_DIR / "$LIB" / "fixed_clock.so")
+
+
+class FixedClock:
+    """The calendar clock of the games a test starts with `env()`: it stands
+    still at the second set here and moves only when the test moves it. The
+    game seeds its dice from that clock before every throw, so a test that
+    moves the clock only while every game waits for an answer fixes every
+    throw: the same route gives the same battles on every run, on any machine,
+    however loaded. Games that share one clock throw alike (where their C
+    library's generator is the same). The monotonic clock, which paces the
+    text, stays the real one."""
+
+    def __init__(self, second=FIRST_SECOND):
+        self._preload = fixed_clock_library()
+        fd, name = tempfile.mkstemp(prefix="tq-clock-", suffix=".txt")
+        os.close(fd)
+        self.path = Path(name)
+        self.second = None
+        self.set(second)
+
+    def set(self, second):
+        partial = self.path.with_suffix(".partial")
+        partial.write_text("%d\n" % second)
+        os.replace(partial, self.path)  # a game never reads half a number
+        self.second = second
+
+    def advance(self, seconds=1):
+        self.set(self.second + seconds)
+
+    def env(self, base=None):
+        env = dict(os.environ if base is None else base)
+        env["LD_PRELOAD"] = self._preload
+        env["TQ_FIXED_CLOCK"] = str(self.path)
+        return env
+
+    def close(self):
+        for p in (self.path, self.path.with_suffix(".partial")):
+            try:
+                p.unlink()
+            except FileNotFoundError:
+                pass
+
+
 # --- Runs without a terminal ------------------------------------------------------
 
 def run_without_terminal(exe, stdin_bytes, cwd, env=None, timeout=HANG_GUARD):
@@ -190,8 +263,10 @@ class PtyGame:
     """The Linux build running in a fresh pseudo-terminal.
 
     Every chunk that arrives on the master side is kept with the moment it
-    arrived. The slave side stays open here too, so that the terminal's mode
-    can be read back after the game has ended.
+    arrived. The slave side stays open here too while the game runs, so that
+    the terminal's mode can be read at any moment; once the game has ended
+    (wait_exit), its last mode is kept and the slave side let go, so that the
+    reader meets the end of the output and so has every byte of it.
 
     The window has no size unless one is given (0 x 0, as a terminal that does
     not tell its size): the game then breaks no line itself, and what arrives
@@ -205,6 +280,7 @@ class PtyGame:
         self.chunks = []
         self._lock = threading.Lock()
         self._stop = False
+        self._final_attrs = None  # the terminal's mode once the game has ended
         full_env = dict(os.environ if env is None else env)
         full_env.setdefault("TERM", "xterm")
         self.proc = subprocess.Popen([str(exe)], stdin=self.slave, stdout=self.slave,
@@ -252,7 +328,7 @@ class PtyGame:
                 raise AssertionError("timed out waiting for %r; the game printed (tail): %r"
                                      % (pattern, out[-600:]))
             if self.proc.poll() is not None:
-                time.sleep(0.1)  # let the reader take the last bytes
+                self._take_the_rest()
                 out = self.output()
                 i = out.find(pattern, start)
                 if i >= 0:
@@ -281,8 +357,13 @@ class PtyGame:
         raise AssertionError("output never settled")
 
     # the terminal's mode -----------------------------------------------------
+    def attrs(self):
+        if self._final_attrs is not None:
+            return self._final_attrs
+        return termios.tcgetattr(self.slave)
+
     def lflag(self):
-        return termios.tcgetattr(self.slave)[3]
+        return self.attrs()[3]
 
     def in_key_wait(self):
         """True while the game has the terminal in its key-wait mode
@@ -311,8 +392,21 @@ class PtyGame:
             rc = self.proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             raise AssertionError("the game did not end; tail: %r" % self.output()[-600:])
-        time.sleep(0.1)  # the last bytes may still be on their way to the reader
+        self._take_the_rest()
         return rc
+
+    def _take_the_rest(self):
+        """After the game has ended: keeps the terminal's last mode, closes
+        the slave side (the game's copies closed with it), and waits for the
+        reader to take everything still in the terminal: a read of the master
+        side gives all that is buffered before it tells that the other side
+        is gone."""
+        if self._final_attrs is None:
+            self._final_attrs = termios.tcgetattr(self.slave)
+            os.close(self.slave)
+        self._reader.join(HANG_GUARD)
+        if self._reader.is_alive():
+            raise AssertionError("the output never ended after the game did")
 
     def running(self):
         return self.proc.poll() is None
@@ -325,7 +419,8 @@ class PtyGame:
             self.proc.wait()
         self._stop = True
         self._reader.join(timeout=2)
-        for fd in (self.master, self.slave):
+        fds = (self.master,) if self._final_attrs is not None else (self.master, self.slave)
+        for fd in fds:
             try:
                 os.close(fd)
             except OSError:

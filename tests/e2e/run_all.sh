@@ -18,4 +18,7 @@ if [ "${1:-}" = "--build" ]; then
     done
 fi
 
-exec python3 -m unittest discover -s "$here" -t "$here" -v "$@"
+# Twice as many processes at once as there are cores (TQ_E2E_JOBS changes it);
+# names of modules, classes or tests given after the options run alone.
+jobs=${TQ_E2E_JOBS:-$(( $(nproc 2>/dev/null || echo 1) * 2 ))}
+exec python3 "$here/run_suite.py" -j "$jobs" "$@"

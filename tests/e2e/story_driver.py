@@ -4,9 +4,12 @@ A player here reads the screen and answers only what the game is waiting for:
 the questions of a route (given in order, each with the text that must be on
 the screen when it is answered), every battle turn (with the zone that suits
 the enemy on the screen), every powder offer (by a healing policy) and, in a
-terminal, every key wait. Several games can be played in lock step, each
-answer sent to all of them in the same clock second, so that the dice of the
-C runtime (seeded from the clock) fall the same for all of them.
+terminal, every key wait. The games run on a fixed clock (FixedClock of
+e2e_support) that moves one second before every answer and key, and only
+then: every throw of the dice is fixed by the route, whatever the machine's
+speed. Several games can be played in lock step on one clock, each answer
+sent to all of them at once, so that games with the same C runtime throw
+alike and must print alike.
 
 After a run, the helpers at the end of this module read the whole output
 again: where each chapter begins, which battles were fought, what the powder
@@ -70,10 +73,10 @@ class StoryPty(_Buffer, PtyGame):
     also kept in one piece so that a long game can be searched cheaply. The
     window reports no size, so the game breaks no line itself."""
 
-    def __init__(self, exe, cwd):
+    def __init__(self, exe, cwd, env=None):
         self._init_buffer()
         self._busy = False
-        PtyGame.__init__(self, exe, cwd, rows=0, cols=0)
+        PtyGame.__init__(self, exe, cwd, env=env, rows=0, cols=0)
 
     def _read_loop(self):
         while not self._stop:
@@ -106,7 +109,7 @@ class StoryPty(_Buffer, PtyGame):
         a read that waits for a byte. Paced printing listens to the keyboard
         in the same mode without waiting (VMIN 0); a key sent then would only
         cut the pacing short."""
-        attrs = termios.tcgetattr(self.slave)
+        attrs = self.attrs()
         flags, vmin = attrs[3], attrs[6][termios.VMIN]
         if isinstance(vmin, bytes):
             vmin = vmin[0] if vmin else 0
@@ -283,12 +286,17 @@ class OfferContext:
 
 
 class HealToCap:
-    """Heals while the hero is below the cap."""
+    """Heals while the hero is below the cap. The game offers the powder only
+    to a hero below it, so the first unit of an offer is always taken: the
+    last HP on the screen may be older than the wound of a finishing blow.
+    After that the HP a unit brought decides."""
 
     def __init__(self, cap):
         self.cap = cap
 
     def decide(self, ctx):
+        if ctx.powder is not None and ctx.heals_in_call == 0:
+            return "y"
         return "y" if ctx.hp < self.cap else "n"
 
 
@@ -317,12 +325,11 @@ class HealOnceIn:
 # --- The player ---------------------------------------------------------------------
 
 KEY_SETTLE = 0.01  # quiet before a key press: the reader has taken what came before
-LOCKSTEP_SETTLE = 0.02  # quiet before games in lock step are compared
 
 
 class Action:
-    def __init__(self, kind, data, size, paced=False, info=None):
-        self.kind, self.data, self.size, self.paced, self.info = kind, data, size, paced, info
+    def __init__(self, kind, data, size, info=None):
+        self.kind, self.data, self.size, self.info = kind, data, size, info
 
     def same_as(self, other):
         return (self.kind, self.data) == (other.kind, other.data)
@@ -344,10 +351,10 @@ class Player:
     the game waits for, if anything; `commit` does it."""
 
     def __init__(self, game, encoding, coloured, steps, healing, start_chapter,
-                 folder=None, pace_kinds=(), name="game"):
+                 folder=None, name="game"):
         self.game, self.enc, self.coloured = game, encoding, coloured
         self.steps, self.healing, self.name = list(steps), healing, name
-        self.start_chapter, self.folder, self.pace_kinds = start_chapter, folder, set(pace_kinds)
+        self.start_chapter, self.folder = start_chapter, folder
         self.step = 0
         self.cursor = 0        # the route has been followed up to here
         self.answered = 0      # output up to here has had its answer
@@ -455,8 +462,7 @@ class Player:
             if self.zone_re.search(tail):
                 self._scan(size)
                 zone = BEST_ZONE[self.kind]
-                return Action("zone", b"%d\n" % zone, size, paced=self.kind in self.pace_kinds,
-                              info=self.kind)
+                return Action("zone", b"%d\n" % zone, size, info=self.kind)
             m = self.offer_re.search(tail)
             if m:
                 self._scan(size)
@@ -527,22 +533,6 @@ class Player:
             self.name, self.pending_step(), self.game.tail(900))
 
 
-def _wait_for_safe_moment(paced, last_second):
-    """Answers sent to games in lock step must reach them in one clock second:
-    never close to the end of a second. A paced answer waits for a second of
-    its own, so that its draws do not repeat those of the previous answer."""
-    while True:
-        now = time.time()
-        second, frac = int(now), now - int(now)
-        if paced and second <= last_second:
-            time.sleep(second + 1 - now + 0.03)
-            continue
-        if frac > 0.75:
-            time.sleep(1 - frac + 0.03)
-            continue
-        return second
-
-
 def _first_difference(outputs):
     a, b = outputs[0], outputs[1]
     at = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
@@ -550,15 +540,17 @@ def _first_difference(outputs):
     return "first: %r; second: %r" % (a[start:at + 80], b[start:at + 80])
 
 
-def play(players, lockstep=False, whole_guard=900.0, stop_when_done=False):
+def play(players, clock, lockstep=False, whole_guard=900.0, stop_when_done=False):
     """Plays the games to their ends (or, with `stop_when_done`, until their
-    routes are done). With `lockstep`, every answer goes to all games at once
-    and their outputs are compared at each answer."""
+    routes are done). `clock` is the FixedClock the games were started on: it
+    moves one second before every round of answers, while every game waits,
+    so no throw ever falls on the moment it moves. With `lockstep`, every
+    answer goes to all games at once and their outputs are compared at each
+    answer."""
     started = time.monotonic()
     progress = started
     sizes = None
     synced = 0
-    last_second = 0
     while True:
         now = time.monotonic()
         current = [p.game.size() for p in players]
@@ -571,16 +563,12 @@ def play(players, lockstep=False, whole_guard=900.0, stop_when_done=False):
             if all(p.finished_route() for p in players):
                 return
         if not any(running):
-            time.sleep(0.1)
             for p in players:
+                p.game.wait_exit()
                 p._follow_texts()
             break
         actions = [p.poll() if r else None for p, r in zip(players, running)]
         if all(a is not None for a in actions):
-            if lockstep and len(players) > 1 and \
-                    any(p.game.quiet_for() < LOCKSTEP_SETTLE for p in players):
-                time.sleep(0.003)
-                continue  # let both finish what they print before their reads
             if lockstep and len(players) > 1:
                 first = actions[0]
                 outputs = [p.game.tail(p.game.size() - synced) for p in players]
@@ -591,17 +579,13 @@ def play(players, lockstep=False, whole_guard=900.0, stop_when_done=False):
                                    % (synced, " / ".join(map(repr, actions)),
                                       _first_difference(outputs)))
                 synced = players[0].game.size()
-                needs_moment = any(a.kind != "key" for a in actions)
-                if needs_moment:
-                    last_second = _wait_for_safe_moment(first.paced, last_second)
-            elif actions[0].paced:
-                last_second = _wait_for_safe_moment(True, last_second)
+            clock.advance()
             for p, a in zip(players, actions):
                 p.commit(a)
             progress = time.monotonic()
             continue
         if lockstep and len(players) > 1 and not all(running) and any(running):
-            if now - progress > 5.0:
+            if now - progress > HANG_GUARD:
                 raise Diverged("one game ended and another did not: %s"
                                % " / ".join(p.describe() for p in players))
         if now - progress > HANG_GUARD:
@@ -626,6 +610,7 @@ EXTRA_LIST_RE = re.compile(r"В ячейке №1 (Р`льех|Пусто)\|Ко
                            r"В ячейке №2 Пусто\|Кол:0\nВ ячейке №3 Пусто\|Кол:0\n")
 HEAL_RE = re.compile(r"HP героя:(-?\d+)\nПополнить ещё хп\?\(y/n\):\n")
 HERO_HP_RE = re.compile(r"HP героя:(-?\d+)")
+FULL_HP_TEXT = "Вам не нужен порошок!\n"
 
 
 class Chapters:
@@ -736,7 +721,9 @@ def hp_chain(chapters, first_chapter, start_hp, cap=None, resets=None):
     `first_chapter` on. A battle can only lower it; a heal adds 70, up to the
     cap (for the creator, whose cap is the game's own, up to his first HP);
     a finishing blow that ends a battle at once leaves the last turn's wound
-    unseen, so the HP is then known only within the reach of that attack.
+    unseen, so the HP is then known only within the reach of that attack,
+    until the powder's offer tells: "Вам не нужен порошок!" is said only at
+    the cap.
     `resets` names HP that the story sets (checkpoint number: HP) in the
     chapter before that checkpoint. Returns what is known of the HP at each
     checkpoint, and the faults found."""
@@ -752,11 +739,19 @@ def hp_chain(chapters, first_chapter, start_hp, cap=None, resets=None):
             at = text.find(finishing, at + 1)
     for i, at in enumerate(chapters.autosaves):
         events.append((at, "checkpoint", chapters.start + i + 1))
+    at = text.find(FULL_HP_TEXT, begin)
+    while at >= 0:
+        events.append((at, "full", None))
+        at = text.find(FULL_HP_TEXT, at + 1)
     events.sort(key=lambda e: e[0])
     hp, kind, faults, at_checkpoint = HpRange(start_hp), None, [], {}
     top = cap if cap is not None else 99999
     for at, what, value in events:
-        if what == "checkpoint":
+        if what == "full":
+            if top not in hp:
+                faults.append("no powder needed at %d, but the HP is %r, not %d" % (at, hp, top))
+            hp = HpRange(top)
+        elif what == "checkpoint":
             if value in resets:
                 hp = HpRange(resets[value])
             at_checkpoint[value] = hp

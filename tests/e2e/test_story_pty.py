@@ -11,16 +11,17 @@ separators, so they share the clock well):
   battle can take; the route avoids every scripted death (the fall on the
   stones would kill even him) and ends in the prison ending;
 - a swordsman loaded at the checkpoint of chapter 6, played to the
-  checkpoint of chapter 11. Every battle block on his way is one he survives
-  from 240 HP whatever the dice do, except the hydroponi; there each turn is
-  played in a clock second of its own, so that one throw of the dice cannot
-  decide the whole fight. He heals to his cap after every block, so he
+  checkpoint of chapter 11. He heals to his cap after every block, so he
   reaches every checkpoint with 240 HP.
 
-The real clock decides the dice: how long the battles last, how much the
-creator has left, how many units of powder the swordsman needs, and whether
-the two random encounters of chapter 10 come. The checks take that from the
-output and everything else from how the story goes.
+Each game runs on a fixed clock that moves one second before every answer
+and key (FixedClock), so its dice are the same on every run. The checks
+still hold for any throws: how long the battles last, how much the creator
+has left, how many units of powder the swordsman needs and whether the two
+random encounters of chapter 10 come are taken from the output, everything
+else from how the story goes. The clock's first second is chosen once: a
+second that let the swordsman die in the hydroponi's fight (which his 240 HP
+survive for nearly every throw) would fail the same way on every run.
 """
 
 import tempfile
@@ -31,10 +32,11 @@ from pathlib import Path
 
 from e2e_support import (
     require_linux_build,
-    DARK_CYAN, DARK_RED, LINUX_EXE, PAUSE_MESSAGE, TIPS, WHITE, YELLOW, sgr, write_checkpoint,
+    DARK_CYAN, DARK_RED, FIRST_SECOND, LINUX_EXE, PAUSE_MESSAGE, TIPS, WHITE, YELLOW, FixedClock,
+    sgr, write_checkpoint,
 )
 from story_driver import (
-    IN_TERMINAL, Answer, Chapters, Expect, HealOnceIn, HealToCap, HeroDied, Player, Prompts,
+    IN_TERMINAL, Answer, Chapters, Expect, HealOnceIn, HealToCap, Player, Prompts,
     StoryPty, extra_inventory_file, files_in, hp_chain, plain_text, play, powder_offers,
 )
 
@@ -379,48 +381,39 @@ class Run:
 
 def play_whole_game(folder):
     run = Run()
-    game = StoryPty(LINUX_EXE, folder)
+    clock = FixedClock(FIRST_SECOND)
+    game = StoryPty(LINUX_EXE, folder, env=clock.env())
     try:
         player = Player(game, IN_TERMINAL, True, whole_game_route(), HealOnceIn(HEALED_IN),
                         start_chapter=1, folder=folder, name="the whole game")
-        play([player])
+        play([player], clock)
         run.exit_status = game.wait_exit()
         run.checkpoints, run.sent = player.checkpoint_files, player.sent
     finally:
         run.output = game.output()
         game.close()
+        clock.close()
     run.files = files_in(folder)
     return run
 
 
-def play_chapters_6_to_10(root):
-    """The dice can still kill the swordsman in the hydroponi's fight (about
-    once in a couple of thousand games); that game is played once more."""
-    for attempt in (1, 2):
-        folder = Path(root) / ("attempt%d" % attempt)
-        folder.mkdir()
-        write_checkpoint(folder, **CHECKPOINT_6)
-        run = Run()
-        run.attempts = attempt
-        game = StoryPty(LINUX_EXE, folder)
-        try:
-            player = Player(game, IN_TERMINAL, True, chapters_6_to_10_route(),
-                            HealToCap(SWORDSMAN_CAP), start_chapter=6, folder=folder,
-                            pace_kinds={2}, name="chapters 6 to 10")
-            try:
-                play([player], stop_when_done=True)
-            except HeroDied:
-                if attempt == 2:
-                    raise
-                continue
-            run.checkpoints, run.sent = player.checkpoint_files, player.sent
-            run.output = game.output()
-        finally:
-            if not run.output:
-                run.output = game.output()
-            game.close()
-        run.files = files_in(folder)
-        return run
+def play_chapters_6_to_10(folder):
+    write_checkpoint(folder, **CHECKPOINT_6)
+    run = Run()
+    clock = FixedClock(FIRST_SECOND)
+    game = StoryPty(LINUX_EXE, folder, env=clock.env())
+    try:
+        player = Player(game, IN_TERMINAL, True, chapters_6_to_10_route(),
+                        HealToCap(SWORDSMAN_CAP), start_chapter=6, folder=folder,
+                        name="chapters 6 to 10")
+        play([player], clock, stop_when_done=True)
+        run.checkpoints, run.sent = player.checkpoint_files, player.sent
+    finally:
+        run.output = game.output()
+        game.close()
+        clock.close()
+    run.files = files_in(folder)
+    return run
 
 
 def in_background(target, *args):

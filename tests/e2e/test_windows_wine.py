@@ -11,7 +11,6 @@ line is masked.
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import threading
 import unittest
@@ -19,12 +18,12 @@ from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 from e2e_support import (
-    BUILD_DIR, HANG_GUARD, LINUX_EXE, LOAD_QUESTION, LOADING, NEW_GAME_QUESTION, PAUSE_MESSAGE,
+    BUILD_DIR, FIRST_SECOND, HANG_GUARD, LINUX_EXE, LOAD_QUESTION, LOADING, NEW_GAME_QUESTION, PAUSE_MESSAGE,
     WIN32_EXE, WIN64_EXE, WRONG_INPUT, logo_text, mask_tips, run_without_terminal, snapshot,
-    title_screen_text, write_checkpoint,
+    FixedClock, title_screen_text, write_checkpoint,
 )
 from story_driver import (
-    LINUX_PIPE, WINDOWS_PIPE, Answer, Chapters, Diverged, Expect, HealExactly, HeroDied,
+    LINUX_PIPE, WINDOWS_PIPE, Answer, Chapters, Expect, HealExactly,
     PipeGame, Player, extra_inventory_file, hp_chain, mask_dice, play, powder_offers,
 )
 
@@ -304,24 +303,21 @@ class Played:
         self.name, self.status, self.output, self.files = name, status, output, files
 
 
-def play_14_15(builds, root):
+def play_14_15(builds, root, clock):
     """Plays the route on the builds given ([(name, argv, encoding)]), all in
-    lock step; returns what each left behind."""
+    lock step on one fixed clock; returns what each left behind."""
     games, players = [], []
     for name, argv, encoding in builds:
         d = root / name
         d.mkdir(parents=True)
         name_bytes = SWORDSMAN.encode(encoding.codec)
         write_checkpoint(d, name=name_bytes, **CHECKPOINT_14)
-        game = PipeGame(argv, d, env=wine_env() if argv[0] == WINE else None)
+        game = PipeGame(argv, d, env=clock.env(wine_env() if argv[0] == WINE else None))
         games.append((name, game, d))
-        # The hydroponi is the one battle a swordsman can lose from 240 HP;
-        # each of its turns gets a clock second of its own.
         players.append(Player(game, encoding, False, route_14_15(encoding),
-                              HealExactly(UNITS_PER_OFFER), start_chapter=14, pace_kinds={2},
-                              name=name))
+                              HealExactly(UNITS_PER_OFFER), start_chapter=14, name=name))
     try:
-        play(players, lockstep=len(players) > 1)
+        play(players, clock, lockstep=len(players) > 1)
         statuses = [g.wait_exit(WINE_GUARD) for _, g, _ in games]
     finally:
         for _, g, _ in games:
@@ -333,20 +329,20 @@ def play_14_15(builds, root):
 class LastChaptersEverywhere(unittest.TestCase):
     """The two Windows builds play chapters 14 and 15 from a checkpoint, to
     the credits, answering every question, battle turn and powder offer as it
-    appears on their redirected output. They are played in lock step: each
-    answer goes to both in the same clock second (never in the last quarter
-    of one), so the dice of their common C runtime fall the same and the two
-    outputs must agree byte for byte, nothing masked. Should a separator's
-    timing still let one of them draw in the next second, the outputs part;
-    the pair is then played again (at most three times).
+    appears on their redirected output. They are played in lock step on one
+    fixed clock, which moves one second before every answer: their common C
+    runtime seeds the same dice from it, so the two outputs must agree byte
+    for byte, nothing masked.
 
-    The Linux build plays the same route beside them, with its own dice. The
-    route makes the files independent of the dice: every battle on it leaves
-    a swordsman who starts it with 240 HP alive (the hydroponi only when its
-    turns get a second each), and he takes exactly four units of powder at
-    every offer, which always brings him back to 240. So all three builds
-    must leave the same files, and the same text once the battles and the HP
-    reached by the heals are masked."""
+    The Linux build plays the same route beside them on a clock of its own
+    (its C library throws other values from the same seconds). The route
+    makes the files independent of the dice: every battle on it leaves a
+    swordsman who starts it with 240 HP alive for nearly every throw (the
+    clocks' first seconds are ones on which he lives, and they are the same
+    on every run), and he takes exactly four units of powder at every offer,
+    which always brings him back to 240. So all three builds must leave the
+    same files, and the same text once the battles and the HP reached by the
+    heals are masked."""
 
     def test_checkpoint_14_to_the_credits_on_every_build(self):
         root = Path(tempfile.mkdtemp(prefix="tq-wine-14-"))
@@ -355,31 +351,23 @@ class LastChaptersEverywhere(unittest.TestCase):
         linux = {}
 
         def play_linux():
-            for attempt in (1, 2):
-                try:
-                    linux.update(play_14_15([("linux", [LINUX_EXE], LINUX_PIPE)],
-                                            root / ("linux%d" % attempt)))
-                    return
-                except HeroDied as e:  # the dice's, about once in two thousand games
-                    linux["error"] = e
-                except BaseException as e:
-                    linux["error"] = e
-                    return
+            clock = FixedClock(FIRST_SECOND)
+            try:
+                linux.update(play_14_15([("linux", [LINUX_EXE], LINUX_PIPE)],
+                                        root / "linux", clock))
+            except BaseException as e:
+                linux["error"] = e
+            finally:
+                clock.close()
 
         reference = threading.Thread(target=play_linux, daemon=True)
         reference.start()
-        windows, parted = None, []
-        for attempt in (1, 2, 3):
-            try:
-                windows = play_14_15([("x64", [WINE, WIN64_EXE], WINDOWS_PIPE),
-                                      ("x86", [WINE, WIN32_EXE], WINDOWS_PIPE)],
-                                     root / ("windows%d" % attempt))
-                break
-            except (Diverged, HeroDied) as e:
-                parted.append(str(e)[:1500])
-                sys.stderr.write("\n  [the Windows pair is played again: %s]\n" % str(e)[:1500])
+        clock = FixedClock(FIRST_SECOND)
+        self.addCleanup(clock.close)
+        windows = play_14_15([("x64", [WINE, WIN64_EXE], WINDOWS_PIPE),
+                              ("x86", [WINE, WIN32_EXE], WINDOWS_PIPE)],
+                             root / "windows", clock)
         reference.join(WINE_GUARD * 5)
-        self.assertIsNotNone(windows, "the Windows builds never played alike: %s" % parted)
         self.assertIn("linux", linux, "the Linux build: %s" % linux.get("error"))
         x64, x86, lin = windows["x64"], windows["x86"], linux["linux"]
 

@@ -58,7 +58,7 @@ setUpModule = require_linux_build
 def mode(game):
     """What the terminal is set up for: 'answer' (a reader waits), 'printing'
     (paced text that a key may finish), 'key wait' or 'quiet'."""
-    attrs = termios.tcgetattr(game.slave)
+    attrs = game.attrs()
     lflag, cc = attrs[3], attrs[6]
     if lflag & termios.ICANON:
         return "answer" if lflag & termios.ECHO else "quiet"
