@@ -281,6 +281,7 @@ class PtyGame:
         self._lock = threading.Lock()
         self._stop = False
         self._final_attrs = None  # the terminal's mode once the game has ended
+        self._reading = False
         full_env = dict(os.environ if env is None else env)
         full_env.setdefault("TERM", "xterm")
         self.proc = subprocess.Popen([str(exe)], stdin=self.slave, stdout=self.slave,
@@ -297,6 +298,7 @@ class PtyGame:
             r, _, _ = select.select([self.master], [], [], 0.05)
             if not r:
                 continue
+            self._reading = True
             try:
                 data = os.read(self.master, 65536)
             except OSError:
@@ -306,6 +308,21 @@ class PtyGame:
             now = time.monotonic()
             with self._lock:
                 self.chunks.append((now, data))
+            self._reading = False
+
+    def drain(self, timeout=HANG_GUARD):
+        """Waits until everything the game has written so far is in the
+        output here: nothing waits in the terminal and the reader holds
+        nothing it has not kept. For a game that is blocked in a read, that
+        is all it printed before it."""
+        deadline = time.monotonic() + timeout
+        while True:
+            pending = fcntl.ioctl(self.master, termios.FIONREAD, struct.pack("i", 0))
+            if struct.unpack("i", pending)[0] == 0 and not self._reading:
+                return
+            if time.monotonic() > deadline:
+                raise AssertionError("the output never drained")
+            time.sleep(0.002)
 
     def output(self):
         with self._lock:

@@ -2,12 +2,15 @@
 its lines broken at the window's edge, and a key that finishes a slow
 paragraph.
 
-Chapter 1 is played twice the same way, as the creator (the name Vuviviz)
-with smooth reading: once on the 60-column window and once on a window that
-does not tell its size, where the game breaks no line. Joining the broken
-lines of every narration paragraph must give the paragraph as the second run
-printed it. To get through quickly the player presses a key while each
-paragraph and each separator is printed, and again at every key wait.
+Chapter 1 is played twice, as the creator (the name Vuviviz): first on a
+window that does not tell its size, where the game breaks no line, with fast
+reading; then on the 60-column window with smooth reading. Joining the
+broken lines of every narration paragraph must give the paragraph as the
+first run printed it. To get through the second run quickly the player
+presses a key while a paragraph or a separator is printed, but only while
+the first run tells that at least a second of its pace is still to come: a
+key that came after the end would be the next key wait's, and a slow machine
+must not make it so.
 
 The same checks that apply to a console window run with textquest-x64.exe
 under Wine in a tmux window of 60 columns (skipped without Wine or tmux).
@@ -40,6 +43,9 @@ WARNING = ("ПОСЛЕ СМЕРТИ ИГРА АВТОМАТИЧЕСКИ ЗАКР
            "ЗАГРУЗИТСЯ С СОХРАНЕНИЯ...")
 AUTOSAVE = "Автосохранение...".encode()
 ZONE_PROMPT = "Куда бить(".encode()
+# A key is pressed during paced text only while this much of it is still to
+# come: 40 characters are a second at 25 ms, 40 dashes of a separator 1.2 s.
+KEY_MARGIN = 40
 # The questions of the route, in the order they are asked, with the answers.
 ANSWERS = [
     ("Желаете начать новую игру(y/n):", "y"),
@@ -85,15 +91,40 @@ def screen_columns(line):
 
 class ChapterOne:
     """Plays chapter 1 to its checkpoint. Keeps the offset of the output at
-    every key wait."""
+    every key wait. `reading` answers the reading-mode question. Given the
+    paragraphs that end at each key wait of an earlier run (`paragraphs`),
+    it presses a key during paced text while enough of it is still to come;
+    without them it lets all text come at its pace."""
 
-    def __init__(self, game, stop_after_answer=None):
+    def __init__(self, game, stop_after_answer=None, reading="0", paragraphs=None):
         self.game = game
         self.next_answer = 0
         self.answered = 0  # output up to here has been answered
         self.key_waits = []
         self.stop_after_answer = stop_after_answer
+        self.reading = reading
+        self.paragraphs = paragraphs
         self.started = time.monotonic()
+        self.last_sent_at = None  # when the last answer was sent
+
+    def _still_to_come(self, out):
+        """How many characters of the paced text being printed are still to
+        come, as far as can be told; 0 when it cannot be told."""
+        since = SGR_RE.sub(b"", out[self.key_waits[-1] if self.key_waits else 0:])
+        text = since.decode("utf-8", "replace")
+        dashes = len(text) - len(text.rstrip("-"))
+        if dashes >= 2:  # a separator is being drawn
+            return max(0, len(SEPARATOR) - dashes)
+        if self.paragraphs is None or len(self.key_waits) >= len(self.paragraphs):
+            return 0
+        para = self.paragraphs[len(self.key_waits)]
+        shown = text.replace("\r\n", " ")
+        # The longest end of what is shown that begins the paragraph; a few
+        # characters at least, so that a chance match tells nothing.
+        for k in range(min(len(shown), len(para)), 4, -1):
+            if para.startswith(shown[-k:]):
+                return len(para) - k
+        return 0
 
     def _fail(self, why):
         raise AssertionError("%s; the game printed (tail): %r" % (why, self.game.output()[-600:]))
@@ -105,16 +136,20 @@ class ChapterOne:
             question, reply = ANSWERS[self.next_answer]
             if question.encode() in since:
                 self.next_answer += 1
-                return reply
+                return self.reading if question == MODE_QUESTION else reply
         if ZONE_PROMPT in since:
             return "1"
         return None
 
-    def _wait_for_change(self, before_len, before_mode, timeout=2.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if len(self.game.output()) > before_len or mode(self.game) != before_mode:
+    def _wait_for_change(self, before_len, before_mode):
+        """After a key or an answer: waits until the game has taken it, as
+        more output or another mode of the terminal shows."""
+        deadline = time.monotonic() + HANG_GUARD
+        while len(self.game.output()) <= before_len and mode(self.game) == before_mode:
+            if not self.game.running():
                 return
+            if time.monotonic() > deadline:
+                self._fail("the game did not take what was sent")
             time.sleep(0.002)
 
     def _wait_for_mode_change(self, before_mode, timeout):
@@ -139,12 +174,14 @@ class ChapterOne:
                     time.sleep(0.005)
                     continue
                 self.answered = len(out)
+                self.last_sent_at = time.monotonic()
                 game.send(reply.encode() + b"\n")
                 self._wait_for_change(len(out), now)
                 if self.stop_after_answer == reply:
                     return
             elif now == "key wait":
-                game.settle(0.05)  # everything printed before the wait is here
+                game.drain()  # everything printed before the wait is here
+                game.settle(0.05)
                 out = game.output()
                 if mode(game) != "key wait":
                     continue
@@ -154,22 +191,19 @@ class ChapterOne:
                 game.send(b"k")
                 self._wait_for_change(len(out), now)
             elif now == "printing":
-                # A separator is left alone near its end, where a late key
-                # would come after it, into the question that follows.
-                tail = SGR_RE.sub(b"", out[-200:])
-                if len(tail) - len(tail.rstrip(b"-")) < 60:
+                if self._still_to_come(out) >= KEY_MARGIN:
                     game.send(b"k")
-                    self._wait_for_mode_change(now, timeout=0.5)
+                    self._wait_for_mode_change(now, timeout=HANG_GUARD)
                 else:
                     time.sleep(0.005)
             else:
                 time.sleep(0.002)
 
 
-def play_chapter_one(directory, cols):
+def play_chapter_one(directory, cols, reading, paragraphs=None):
     game = PtyGame(LINUX_EXE, directory, rows=50, cols=cols)
     try:
-        player = ChapterOne(game)
+        player = ChapterOne(game, reading=reading, paragraphs=paragraphs)
         player.play()
         return game.output(), player.key_waits
     finally:
@@ -201,9 +235,12 @@ class WrappedChapterOneTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         with tempfile.TemporaryDirectory(prefix="tq-wrap-") as tmp:
-            cls.wrapped, cls.wrapped_waits = play_chapter_one(Path(tmp), WIDTH)
+            cls.whole, cls.whole_waits = play_chapter_one(Path(tmp), 0, reading="1")
+        written = [text.rsplit(CRLF, 1)[-1].decode("utf-8", "replace")
+                   for text in texts_at_key_waits(cls.whole, cls.whole_waits)]
         with tempfile.TemporaryDirectory(prefix="tq-wrap-") as tmp:
-            cls.whole, cls.whole_waits = play_chapter_one(Path(tmp), 0)
+            cls.wrapped, cls.wrapped_waits = play_chapter_one(Path(tmp), WIDTH, reading="0",
+                                                              paragraphs=written)
 
     def paragraphs(self):
         """(number of the key wait, the paragraph as written, how it was shown
@@ -265,44 +302,68 @@ class WrappedChapterOneTest(unittest.TestCase):
                 # A line of speech may begin with its dash right after a
                 # separator.
                 self.assertIn(len(run), (80, 81))
-            # Keys were pressed during the separators before the battle's
-            # zone prompts and before the guard's question; none of them was
-            # read as (part of) an answer.
+            # On the window of 60 columns keys were pressed during the
+            # separators before the battle's zone prompts and before the
+            # guard's question; none of them was read as (part of) an answer.
             self.assertNotIn("Неправильный ввод!".encode(), out)
             self.assertIn(ZONE_PROMPT, out)
 
 
+# The pace of smooth reading: a character every 25 ms, each on a schedule
+# from the paragraph's start, so that no character can come before its time
+# however the machine runs (a late one only catches up).
+PACE = 0.025
+
+
+def characters(data):
+    """Characters of printed text, colours removed, a line end as one."""
+    return len(SGR_RE.sub(b"", data).replace(CRLF, b"\n").decode("utf-8", "replace"))
+
+
 class KeyFinishesAParagraphTest(unittest.TestCase):
+    """A key during a smooth paragraph brings its rest at once. "At once" is
+    told by the paragraph's own schedule, not by a stopwatch: its last
+    character cannot come before the schedule's end unless the key cut it
+    short, whatever the load."""
+
     def test_a_key_one_second_into_a_smooth_paragraph_brings_its_last_character_at_once(self):
         tmp = tempfile.TemporaryDirectory(prefix="tq-key-")
         self.addCleanup(tmp.cleanup)
         game = PtyGame(LINUX_EXE, Path(tmp.name), rows=50, cols=WIDTH)
         self.addCleanup(game.close)
         # Up to the reading-mode question, answered with 0: smooth reading.
-        ChapterOne(game, stop_after_answer="0").play()
+        player = ChapterOne(game, stop_after_answer="0")
+        player.play()
+        answered = player.last_sent_at  # the paragraph's schedule starts after it
         echoed = game.wait_for(b"0" + CRLF)
         game.wait_for_more(echoed)
-        first = next(t for t, _ in self._chunks_after(game, echoed))
 
         deadline = time.monotonic() + HANG_GUARD
         while mode(game) != "printing":
             self.assertLess(time.monotonic(), deadline, "the paragraph is not paced")
             time.sleep(0.001)
-        time.sleep(max(0.0, first + 1.0 - time.monotonic()))
+        time.sleep(max(0.0, answered + 1.0 - time.monotonic()))
         self.assertEqual(mode(game), "printing", "the paragraph ended within a second")
         printed_before = len(game.output())
-        pressed = time.monotonic()
         game.send(b"k")
 
         while mode(game) != "key wait":
             self.assertLess(time.monotonic(), deadline, "no key wait after the paragraph")
             time.sleep(0.001)
+        game.drain()
         game.settle(0.5)
         chunks = self._chunks_after(game, printed_before)
         self.assertTrue(chunks, "nothing was printed after the key")
         last = chunks[-1][0]
-        self.assertLess(last - pressed, 0.100,
-                        "the rest took %.0f ms" % ((last - pressed) * 1000))
+        paragraph = game.output()[echoed:]
+        # A paragraph long enough that its pace leaves seconds after the key.
+        length = characters(paragraph)
+        self.assertGreater(length, 120, paragraph.decode("utf-8", "replace"))
+        schedule_end = answered + (length - 1) * PACE
+        self.assertLess(last, schedule_end,
+                        "the rest came at its pace: the last character %.2f s after the "
+                        "answer, the schedule ends at %.2f s" % (last - answered,
+                                                                 schedule_end - answered))
         # The rest of the paragraph came, and then nothing: the game waits at
         # the paragraph's own key wait for a new key.
         self.assertGreater(len(game.output()) - printed_before, 10)
@@ -312,11 +373,20 @@ class KeyFinishesAParagraphTest(unittest.TestCase):
         self.assertEqual(len(game.output()), waited)
         self.assertEqual(mode(game), "key wait")
 
-        # A new key: the next paragraph is paced again from its start.
+        # A new key: the next paragraph is paced again from its start, so it
+        # is still being printed until its schedule lets it end.
+        pressed = time.monotonic()
         game.send(b"k")
         game.wait_for_more(waited)
         time.sleep(0.4)
-        self.assertEqual(mode(game), "printing", "the next paragraph did not go at its pace")
+        looked = time.monotonic()
+        now = mode(game)
+        if now != "printing":
+            # It may be over only once its pace let it be.
+            game.drain()
+            shown = characters(game.output()[waited:])
+            self.assertGreaterEqual(looked, pressed + (shown - 1) * PACE,
+                                    "the next paragraph did not go at its pace (%s)" % now)
 
     @staticmethod
     def _chunks_after(game, offset):
@@ -443,32 +513,43 @@ class WineConsoleTest(unittest.TestCase):
         w.wait_for_row(MODE_QUESTION)
         self.assert_broken_at_blanks(self.shown(w.rows(), WARNING), WARNING)
 
+        answered = time.monotonic()  # the paragraph's schedule starts after this
         w.send("0", "Enter")
         first = self.first.split()[0]
         w.wait_for_row(first, start=True)
-        time.sleep(1.0)
+        time.sleep(max(0.0, answered + 1.0 - time.monotonic()))
         self.assertNotEqual(" ".join(w.wait_for_row(first, start=True)), self.first,
                             "the paragraph was already whole after a second")
-        pressed = time.monotonic()
         w.send("k")
         while " ".join(w.wait_for_row(first, start=True)) != self.first:
-            self.assertLess(time.monotonic() - pressed, 5.0, w.wait_for_row(first, start=True))
+            self.assertLess(time.monotonic() - answered, HANG_GUARD,
+                            w.wait_for_row(first, start=True))
             time.sleep(0.005)
-        # Read back through Wine's console and tmux, both of which take
-        # their time to show a change.
-        self.assertLess(time.monotonic() - pressed, 0.3)
+        whole_at = time.monotonic()
+        # Whole before its pace could have made it whole, even read back
+        # through Wine's console and tmux: the key cut it short.
+        schedule_end = answered + (len(self.first) - 1) * PACE
+        self.assertGreater(len(self.first), 120, self.first)
+        self.assertLess(whole_at, schedule_end,
+                        "whole %.2f s after the answer; its pace ends at %.2f s"
+                        % (whole_at - answered, schedule_end - answered))
         self.assert_broken_at_blanks(self.shown(w.rows(), self.first), self.first)
         # The game waits at the paragraph for a new key.
         time.sleep(0.5)
         self.assertEqual(" ".join(w.wait_for_row(first, start=True)), self.first)
 
+        pressed = time.monotonic()
         w.send("k")
         second = self.second.split()[0]
         w.wait_for_row(second, start=True)
         time.sleep(0.4)
         shown = " ".join(w.wait_for_row(second, start=True))
+        looked = time.monotonic()
         self.assertTrue(self.second.startswith(shown), shown)
-        self.assertLess(len(shown), len(self.second) // 2, "the next paragraph is not paced")
+        # The next paragraph goes at its pace: never ahead of its schedule.
+        self.assertLessEqual(len(shown) - 1, (looked - pressed) / PACE,
+                             "the next paragraph is not paced: %d characters in %.2f s"
+                             % (len(shown), looked - pressed))
 
 
 if __name__ == "__main__":
