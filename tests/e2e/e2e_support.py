@@ -28,6 +28,14 @@ WIN32_EXE = BUILD_DIR / "win32" / "textquest-x86.exe"
 # Guards against hangs only; nothing here measures speed.
 HANG_GUARD = 20.0
 
+# The games start as from a shell in a terminal window, where Ctrl-C and
+# Ctrl-\ end a program. A suite started in the background of a script (as
+# tools/check.sh starts it) inherits them ignored, and a game keeps a signal
+# it was started with ignored, as nohup wants: Ctrl-C would do nothing. They
+# are given back here, in the process every game is started from.
+signal.signal(signal.SIGINT, signal.default_int_handler)
+signal.signal(signal.SIGQUIT, signal.SIG_DFL)
+
 
 # --- What the game shows ------------------------------------------------------
 
