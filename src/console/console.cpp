@@ -15,6 +15,8 @@ void Console::now_at_line_start() {
     line_start_ = true;
 }
 
+void Console::write_shown(std::string_view text) { write(controls_shown(text)); }
+
 void Console::write_at_line_start_or_wrapped(std::string_view text) {
     if (text.empty()) return;
     if (line_start_) read_width();
@@ -118,40 +120,67 @@ std::size_t utf8_length_at(std::string_view text, std::size_t i) {
         if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
     return n;
 }
+
+// The control character that begins at i (-1 when none does) and the
+// length in bytes of what begins there.
+struct CharAt {
+    int control;
+    std::size_t length;
+};
+
+CharAt char_at(std::string_view text, std::size_t i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20) return {c != '\n' && c != '\t' ? c : -1, 1};
+    if (c == 0x7F) return {c, 1};
+    if (!text_is_utf8 || c < 0x80) return {-1, 1};
+    // U+0080..U+009F, and a lone byte of that range, which some terminals
+    // obey as well.
+    const std::size_t len = utf8_length_at(text, i);
+    if (len == 0) return {c <= 0x9F ? c : -1, 1};
+    if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+        return {static_cast<unsigned char>(text[i + 1]), len};
+    return {-1, len};
+}
+
 }  // namespace
 
-std::string controls_shown(std::string_view text) {
-    std::string shown;
-    bool any = false;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t len = 1;
-        int control = -1;  // the code of a control character here
-        if (c < 0x20) {
-            if (c != '\n' && c != '\t') control = c;
-        } else if (c == 0x7F) {
-            control = c;
-        } else if (text_is_utf8 && c >= 0x80) {
-            // U+0080..U+009F, and a lone byte of that range, which some
-            // terminals obey as well.
-            len = utf8_length_at(text, i);
-            if (len == 0) {
-                len = 1;
-                if (c <= 0x9F) control = c;
-            } else if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-                control = static_cast<unsigned char>(text[i + 1]);
-            }
+bool has_controls(std::string_view text) {
+    const char* const bytes = text.data();
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        // Printable ASCII, tabs and line ends, and the two-byte characters
+        // above U+00BF (the Cyrillic letters among them) are the most of any
+        // text.
+        if ((c >= 0x20 && c < 0x7F) || c == '\n' || c == '\t') {
+            ++i;
+            continue;
         }
-        if (control >= 0) {
-            if (!any) shown.assign(text.substr(0, i));
-            any = true;
-            if (control >= 0x80) shown += "M-";
-            shown += '^';
-            shown += control == 0x7F ? '?' : static_cast<char>((control & 0x7F) + 0x40);
-        } else if (any) {
-            shown.append(text.substr(i, len));
+        if (text_is_utf8 && c >= 0xC3 && c <= 0xDF && i + 1 < size &&
+            (static_cast<unsigned char>(bytes[i + 1]) & 0xC0) == 0x80) {
+            i += 2;
+            continue;
         }
-        i += len;
+        const CharAt at = char_at(text, i);
+        if (at.control >= 0) return true;
+        i += at.length;
     }
-    return any ? shown : std::string();
+    return false;
+}
+
+std::string controls_shown(std::string_view text) {
+    if (!has_controls(text)) return std::string();
+    std::string shown;
+    for (std::size_t i = 0; i < text.size();) {
+        const CharAt at = char_at(text, i);
+        if (at.control >= 0) {
+            if (at.control >= 0x80) shown += "M-";
+            shown += '^';
+            shown += at.control == 0x7F ? '?' : static_cast<char>((at.control & 0x7F) + 0x40);
+        } else {
+            shown.append(text.substr(i, at.length));
+        }
+        i += at.length;
+    }
+    return shown;
 }

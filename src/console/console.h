@@ -23,6 +23,8 @@
 // hold any, typed or read from a file) shown as ^X, never obeyed. Empty when
 // the text has none and goes out as it is.
 std::string controls_shown(std::string_view text);
+// The text holds a character that controls_shown shows otherwise.
+bool has_controls(std::string_view text);
 
 class Console {
 public:
@@ -31,7 +33,7 @@ public:
     Console& operator=(const Console&) = delete;
 
     void write(std::string_view text) {
-        if (const std::string shown = controls_shown(text); !shown.empty()) return write(shown);
+        if (has_controls(text)) return write_shown(text);
         if (width_ == 0 && !line_start_ && !text.empty()) {
             platform_.write(text);
             line_start_ = text.back() == '\n';
@@ -96,6 +98,8 @@ public:
     int width() const { return width_; }
 
 private:
+    // Writes the text with its control characters shown (controls_shown).
+    void write_shown(std::string_view text);
     void write_at_line_start_or_wrapped(std::string_view text);
     // Writes out the held-back word, whole or not.
     void settle() {

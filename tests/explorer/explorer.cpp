@@ -14,12 +14,19 @@
 // lets through (or that creation gives only by a hidden answer) also start
 // every chapter by a load, as the tramp, the fishman and the creator.
 //
+// A route keeps only its events since the read before its last one, which
+// is all that merging needs; the text before them is searched for the
+// refusal of an answer as it goes by. A route that breaks a rule is played
+// again with all its events for the report. The window itself is checked
+// first against whole records, made up and played.
+//
 // Prints one line of figures ("explorer: N routes, ...") and the table of
 // ends and unreached steps; exits with status 1 if any route broke a rule or
 // a step was reached by no route without a reason written below.
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -29,6 +36,7 @@
 #include <vector>
 
 #include "app/steps.h"
+#include "console/prompts.h"
 #include "hero/heal.h"
 #include "hero/hp_math.h"
 #include "hero/items.h"
@@ -242,21 +250,151 @@ std::string fingerprint(const RouteResult& r, int policy) {
     return f;
 }
 
+// Where the events from the read before the last one begin (0 when there
+// are fewer reads).
+std::size_t from_read_before_last(const std::vector<ConsoleEvent>& events) {
+    std::size_t reads = 0;
+    for (std::size_t i = events.size(); i-- > 0;)
+        if (events[i].kind == ConsoleEvent::Kind::Read && ++reads == 2) return i;
+    return 0;
+}
+
+// What the window of a route lost against its whole record: it must keep
+// the events from the read before the last one on, exactly as they are at
+// the end of the whole record, and know whether an answer was refused.
+std::vector<std::string> window_faults(const std::vector<ConsoleEvent>& whole, bool refused_in_whole,
+                                       const std::vector<ConsoleEvent>& kept, bool let_go, bool refused) {
+    std::vector<std::string> faults;
+    if (refused != refused_in_whole)
+        faults.push_back(std::string("the window ") + (refused ? "saw" : "missed") + " a refused answer");
+    const std::size_t need = whole.size() - from_read_before_last(whole);
+    if (kept.size() > whole.size() || kept.size() < need ||
+        !std::equal(kept.begin(), kept.end(), whole.end() - static_cast<std::ptrdiff_t>(kept.size())))
+        faults.push_back("the window keeps other events than the end of the whole record");
+    else if (let_go != (kept.size() < whole.size()))
+        faults.push_back("the window tells wrongly whether it let events go");
+    return faults;
+}
+
+// Made-up console traffic, played into a window and into a whole record
+// alike: reads by the thousand, text in pieces of every length, colours,
+// key waits, and the refusal's message nowhere, early, late, or split over
+// two writes with a colour between them; and the message split at every
+// byte by the read where the window lets the events before it go.
+std::vector<std::string> made_up_window_faults() {
+    std::vector<std::string> faults;
+    const std::string watched = wrong_input_message;
+    auto compare = [&](const std::string& name, const ScriptedPlatform& whole, const ScriptedPlatform& kept) {
+        const bool refused_in_whole = whole.plain().find(watched) != std::string::npos;
+        for (const std::string& f : window_faults(whole.events, refused_in_whole, kept.events,
+                                                  kept.window.let_go(), kept.window.watched_seen()))
+            faults.push_back(name + ": " + f);
+    };
+    for (std::size_t cut = 0; cut <= watched.size(); ++cut) {
+        for (int ahead : {0, 1, 300}) {
+            ScriptedPlatform whole, kept;
+            kept.open_window(watched);
+            for (ScriptedPlatform* p : {&whole, &kept}) {
+                for (int i = 0; i < 300; ++i) p->set_attribute(i % 16);
+                for (int i = 0; i < ahead; ++i) p->write("Ы");
+                p->write(std::string_view(watched).substr(0, cut));
+                p->reading(ReadKind::Menu);
+                p->reading(ReadKind::None);
+                p->write(std::string_view(watched).substr(cut));
+                p->reading(ReadKind::YesNo);
+                p->write("1\n");
+            }
+            kept.close_window();
+            compare("the message cut at byte " + std::to_string(cut) + " after " + std::to_string(ahead) +
+                        " letters",
+                    whole, kept);
+            if (!kept.window.let_go()) faults.push_back("made-up traffic let nothing go");
+        }
+    }
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    const char* const pieces[] = {"\t\t\t\t", "HP героя:", "99998", "\n", "Ы", "-", "", " "};
+    for (int scenario = 0; scenario < 60; ++scenario) {
+        ScriptedPlatform whole, kept;
+        kept.open_window(watched);
+        const int steps = 200 + static_cast<int>(next(6000));
+        const int watched_at = scenario % 4 == 0 ? -1 : static_cast<int>(next(static_cast<std::uint32_t>(steps)));
+        for (int step = 0; step < steps; ++step) {
+            if (step == watched_at) {
+                const std::size_t cut = next(static_cast<std::uint32_t>(watched.size() + 1));
+                const int colour = static_cast<int>(next(2));
+                for (ScriptedPlatform* p : {&whole, &kept}) {
+                    p->write(std::string_view(watched).substr(0, cut));
+                    if (colour) p->set_attribute(12);
+                    p->write(std::string_view(watched).substr(cut));
+                }
+                continue;
+            }
+            const std::uint32_t what = next(11);
+            const char* piece = pieces[next(static_cast<std::uint32_t>(std::size(pieces)))];
+            const int attribute = static_cast<int>(next(256));
+            const auto kind = static_cast<ReadKind>(1 + next(3));
+            for (ScriptedPlatform* p : {&whole, &kept}) {
+                if (what < 5) {
+                    p->write(piece);
+                } else if (what < 7) {
+                    p->set_attribute(attribute);
+                } else if (what == 7) {
+                    p->wait_key();
+                } else if (what < 10) {
+                    p->reading(kind);
+                    p->reading(ReadKind::None);
+                } else {
+                    p->reading(kind);  // a reader that announces itself again
+                }
+            }
+        }
+        kept.close_window();
+        compare("made-up traffic " + std::to_string(scenario), whole, kept);
+    }
+    return faults;
+}
+
 // What a worker hands on to the next chapter.
 struct Onward {
     Frontier next;
     Continuations continued;
 };
 
+// Routes played again with all their events, to check the window on the
+// story itself: the first few of a chapter's first start, and the first
+// route of every thirty-second start that lets events go.
+struct WindowChecks {
+    int first = 0;
+    int letting_go = 0;
+};
+
+std::vector<std::string> played_window_faults(const RoutePlan& plan, const RouteResult& r, int policy) {
+    RoutePlan whole_plan = plan;
+    whole_plan.all_events = true;
+    const RouteResult whole = play_route(whole_plan);
+    std::vector<std::string> faults =
+        window_faults(whole.events, whole.answer_refused, r.events, r.events_let_go, r.answer_refused);
+    if (fingerprint(whole, policy) != fingerprint(r, policy))
+        faults.push_back("the window changes the route's fingerprint");
+    if (route_faults(whole_plan, whole) != route_faults(plan, r))
+        faults.push_back("the window changes what the route is found to break");
+    return faults;
+}
+
 // Every route from one start.
 void explore(int chapter, const RoutePlan& base, const Node& prefix, bool keep_checkpoints,
-             Figures& fig, Onward& onward) {
+             WindowChecks checks, Figures& fig, Onward& onward) {
     std::vector<Node> stack{prefix};
     std::set<std::string> seen;
     while (!stack.empty()) {
         Node node = stack.back();
         stack.pop_back();
         RoutePlan plan = base;
+        plan.all_events = false;
         plan.answers.assign(node.answers.begin(), node.answers.end());
         plan.story_draws = node.draws;
         plan.stone_answer = node.stone;
@@ -274,6 +412,20 @@ void explore(int chapter, const RoutePlan& base, const Node& prefix, bool keep_c
         }
         const RouteResult r = play_route(plan);
         ++fig.runs;
+        if (checks.first > 0 || (checks.letting_go > 0 && r.events_let_go)) {
+            if (checks.first > 0)
+                --checks.first;
+            else
+                --checks.letting_go;
+            const std::vector<std::string> faults = played_window_faults(plan, r, node.policy);
+            if (!faults.empty()) {
+                ++fig.faults;
+                std::string report = "FAULT in chapter " + std::to_string(chapter) + " (" +
+                                     std::to_string(node.answers.size()) + " answers), the window:\n";
+                for (const std::string& f : faults) report += "    " + f + "\n";
+                if (fig.fault_reports.size() < 20) fig.fault_reports.push_back(report);
+            }
+        }
         if (fig.reached.size() < r.reached.size()) fig.reached.resize(r.reached.size(), false);
         for (std::size_t i = 0; i < r.reached.size(); ++i)
             if (r.reached[i]) fig.reached[i] = true;
@@ -336,9 +488,13 @@ void explore(int chapter, const RoutePlan& base, const Node& prefix, bool keep_c
                 for (int d : node.draws) report += " " + std::to_string(d);
                 report += "\n";
                 for (const std::string& f : faults) report += "    " + f + "\n";
-                const std::string text = r.plain();
+                // The route again, with all its events, for the report.
+                RoutePlan whole = plan;
+                whole.all_events = true;
+                const RouteResult shown = play_route(whole);
+                const std::string text = shown.plain();
                 report += "    ..." + text.substr(text.size() > 700 ? text.size() - 700 : 0) + "\n";
-                if (fig.fault_reports.empty()) report += "\x01" + r.transcript();
+                if (fig.fault_reports.empty()) report += "\x01" + shown.transcript();
                 fig.fault_reports.push_back(report);
             }
         }
@@ -365,8 +521,8 @@ void explore_all(int chapter, const std::vector<Start>& starts, Figures& fig, On
     std::atomic<std::size_t> next_start{0};
     auto work = [&] {
         for (std::size_t i; (i = next_start++) < starts.size();)
-            explore(chapter, starts[i].plan, starts[i].prefix, starts[i].keep_checkpoints, figs[i],
-                    onwards[i]);
+            explore(chapter, starts[i].plan, starts[i].prefix, starts[i].keep_checkpoints,
+                    WindowChecks{i == 0 ? 8 : 0, i % 32 == 0 ? 1 : 0}, figs[i], onwards[i]);
     };
     unsigned jobs = std::thread::hardware_concurrency();
     if (const char* env = std::getenv("TQ_EXPLORER_JOBS")) jobs = static_cast<unsigned>(std::atoi(env));
@@ -405,6 +561,10 @@ void add_loaded_classes(Frontier& frontier) {
 int main() {
     Figures fig;
     fig.reached.assign(all_steps().size(), false);
+    for (const std::string& f : made_up_window_faults()) {
+        ++fig.faults;
+        if (fig.fault_reports.size() < 20) fig.fault_reports.push_back("FAULT in the window: " + f + "\n");
+    }
 
     Onward onward;  // what the next chapter starts from
     std::map<int, std::size_t> starts_by_chapter;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string_view>
 #include <exception>
@@ -68,9 +69,13 @@ RouteResult play_route(const RoutePlan& plan) {
     ScriptedPlatform console;
     console.seconds = plan.clock_second;
     console.keep_sleeps = false;
-    console.events.reserve(1024);
+    if (plan.all_events)
+        console.events.reserve(1024);
+    else
+        console.open_window(wrong_input_message);
     console.type(plan.typed);
     ScriptedDice dice(console);
+    dice.keep_draws = false;
     std::deque<int> story = plan.story_draws;
     std::int64_t cached_second = -1;
     int cached_value = 0;
@@ -102,30 +107,33 @@ RouteResult play_route(const RoutePlan& plan) {
     result.files_before = plan.files;
     std::deque<std::string> answers = plan.answers;
     std::size_t heal_offers = 0;
+    // The lines typed on demand, made once: a battle may ask thousands of times.
+    const std::string zone_line = std::to_string(plan.zone_answer) + "\n";
+    const std::string stone_line = std::to_string(plan.stone_answer) + "\n";
+    std::vector<std::string> heal_lines;
+    for (char c : plan.heal_answers) heal_lines.push_back(std::string(1, c) + "\n");
     console.on_input_end = [&](ScriptedPlatform& p) {
         if (!p.read_pending) return false;
-        int answer = 0;
+        const std::string* line = nullptr;
         if (p.last_read == ReadKind::Zone) {
             if (!plan.battle_policy) throw PolicyNeeded{};
-            answer = plan.zone_answer;
+            if (plan.zone_answer == 0) return false;
+            line = &zone_line;
         } else if (p.last_read == ReadKind::HealChar) {
             if (!plan.battle_policy) throw PolicyNeeded{};
-            if (plan.heal_answers.empty()) throw HealPolicyNeeded{};
-            if (++result.typed_on_demand > on_demand_limit) throw TooLong{};
-            p.type(std::string(1, plan.heal_answers[heal_offers++ % plan.heal_answers.size()]) + "\n");
-            return true;
+            if (heal_lines.empty()) throw HealPolicyNeeded{};
+            line = &heal_lines[heal_offers++ % heal_lines.size()];
         } else if (p.last_read == ReadKind::StoneMove) {
             if (plan.stone_answer == 0) throw StoneMoveNeeded{};
-            answer = plan.stone_answer;
+            line = &stone_line;
         } else {
             if (answers.empty()) return false;
             p.type(answers.front() + "\n");
             answers.pop_front();
             return true;
         }
-        if (answer == 0) return false;
         if (++result.typed_on_demand > on_demand_limit) throw TooLong{};
-        p.type(std::to_string(answer) + "\n");
+        p.type(*line);
         return true;
     };
 
@@ -152,7 +160,15 @@ RouteResult play_route(const RoutePlan& plan) {
     } catch (const TooLong&) {
         result.end = GameEnd{EndKind::InputClosed, "too many answers typed on demand"};
     }
-    result.events = std::move(console.events);
+    if (plan.all_events) {
+        result.events = std::move(console.events);
+        result.answer_refused = result.plain().find(wrong_input_message) != std::string::npos;
+    } else {
+        console.close_window();
+        result.answer_refused = console.window.watched_seen();
+        result.events_let_go = console.window.let_go();
+        result.events = std::move(console.events);
+    }
     result.files_after = store.memory_.files;
     result.writes = store.memory_.writes;
     result.state = session.state;
@@ -177,6 +193,21 @@ GameState loaded_state(const SaveFiles& files) {
 
 namespace {
 
+// loaded_state, each set of files loaded once: the explorer checks thousands
+// of checkpoints, many of them alike, and a load draws the whole logo.
+GameState loaded_state_once(const SaveFiles& files) {
+    static std::mutex mutex;
+    static std::map<SaveFiles, GameState> loaded;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        const auto it = loaded.find(files);
+        if (it != loaded.end()) return it->second;
+    }
+    GameState state = loaded_state(files);
+    const std::lock_guard<std::mutex> lock(mutex);
+    return loaded.try_emplace(files, std::move(state)).first->second;
+}
+
 std::string file_or(const SaveFiles& files, const std::string& name, const std::string& none) {
     const auto it = files.find(name);
     return it == files.end() ? none : it->second;
@@ -193,11 +224,14 @@ void same(std::vector<std::string>& faults, const char* what, long long saved, l
 std::vector<std::string> route_faults(const RoutePlan& plan, const RouteResult& r) {
     std::vector<std::string> faults;
     for (const std::string& slip : r.slips) faults.push_back("the story put " + slip);
-    const std::string text = r.plain();
-    const std::string_view wrong(wrong_input_message);
-    if (std::search(text.begin(), text.end(),
-                    std::boyer_moore_horspool_searcher(wrong.begin(), wrong.end())) != text.end())
-        faults.push_back("a valid answer was refused");
+    bool refused = r.answer_refused;
+    if (!r.events_let_go) {
+        const std::string text = r.plain();
+        const std::string_view wrong(wrong_input_message);
+        refused = std::search(text.begin(), text.end(),
+                              std::boyer_moore_horspool_searcher(wrong.begin(), wrong.end())) != text.end();
+    }
+    if (refused) faults.push_back("a valid answer was refused");
     if (!r.finished()) {
         faults.push_back(std::string("the route did not finish: ") +
                          (r.needs_story_draw   ? "it needs a story draw"
@@ -255,7 +289,7 @@ std::vector<std::string> route_faults(const RoutePlan& plan, const RouteResult& 
         const SaveFiles& set = writes.back();
         if (file_or(set, checkpoint_file, "").rfind(std::to_string(plan.stop_at_checkpoint) + ' ', 0) != 0)
             faults.push_back("the checkpoint names another chapter: " + file_or(set, checkpoint_file, ""));
-        const GameState loaded = loaded_state(files);
+        const GameState loaded = loaded_state_once(files);
         same(faults, "chapter", plan.stop_at_checkpoint, loaded.chapter);
         same(faults, "class", r.state.hero.hero_class, loaded.hero.hero_class);
         same(faults, "HP", r.state.hero.hp, loaded.hero.hp);

@@ -51,10 +51,20 @@ struct RoutePlan {
     // The run stops as soon as the checkpoint of this chapter is written
     // (0: it plays on to the end of the game).
     int stop_at_checkpoint = 0;
+    // Off: the result keeps only the events since the read before the last
+    // one, as the route explorer needs them; the rest of the text is only
+    // searched for the refusal of an answer (RouteResult::answer_refused).
+    bool all_events = true;
 };
 
 struct RouteResult {
+    // Every event, or those since the read before the last one when some
+    // were let go (RoutePlan::all_events off); plain() and transcript() show
+    // what is kept.
     std::vector<ConsoleEvent> events;
+    bool events_let_go = false;
+    // The game refused an answer: its message is somewhere in the text.
+    bool answer_refused = false;
     // How the game ended; nothing when it stopped at the checkpoint or
     // needs a story draw.
     std::optional<GameEnd> end;

@@ -1,6 +1,86 @@
 #include "support/scripted_platform.h"
 
+#include <algorithm>
+#include <functional>
+
+void EventWindow::open(std::string watched) {
+    clear();
+    open_ = true;
+    watched_ = std::move(watched);
+    watched_seen_ = false;
+    let_go_ = false;
+    if (marks_.size() < 512) marks_.resize(512);
+    if (text_.size() < (1 << 13)) text_.resize(1 << 13);
+}
+
+void EventWindow::clear() {
+    marks_used_ = 0;
+    text_used_ = 0;
+    reads_ = 0;
+}
+
+void EventWindow::grow_text(std::size_t more) {
+    text_.resize(std::max(2 * text_.size(), text_used_ + more));
+}
+
+void EventWindow::grow_marks() { marks_.resize(std::max<std::size_t>(2 * marks_.size(), 512)); }
+
+void EventWindow::mark_read(ReadKind kind) {
+    mark(ConsoleEvent::Kind::Read, 0, kind);
+    read_before_ = last_read_;
+    last_read_ = marks_used_ - 1;
+    if (++reads_ < 2) return;
+    // What stands before the read before this one goes, a good deal at a
+    // time: its text is searched, all but its last bytes (too few to hold
+    // the watched text), which stay to be searched with what follows.
+    constexpr std::size_t batch = 256;
+    const std::size_t cut = read_before_;
+    if (cut < batch) return;
+    const std::size_t text_cut = marks_[cut].begin;
+    search(text_cut);
+    const std::size_t keep = std::min(text_cut, watched_.empty() ? 0 : watched_.size() - 1);
+    const std::size_t dropped = text_cut - keep;
+    std::copy(text_.begin() + static_cast<std::ptrdiff_t>(dropped),
+              text_.begin() + static_cast<std::ptrdiff_t>(text_used_), text_.begin());
+    text_used_ -= dropped;
+    std::copy(marks_.begin() + static_cast<std::ptrdiff_t>(cut),
+              marks_.begin() + static_cast<std::ptrdiff_t>(marks_used_), marks_.begin());
+    marks_used_ -= cut;
+    for (std::size_t i = 0; i < marks_used_; ++i) marks_[i].begin -= dropped;
+    last_read_ -= cut;
+    read_before_ = 0;
+    let_go_ = true;
+}
+
+void EventWindow::search(std::size_t end) {
+    if (watched_seen_ || watched_.empty() || end < watched_.size()) return;
+    const char* first = text_.data();
+    const char* last = first + end;
+    const std::boyer_moore_horspool_searcher searcher(watched_.data(), watched_.data() + watched_.size());
+    watched_seen_ = std::search(first, last, searcher) != last;
+}
+
+void EventWindow::close(std::vector<ConsoleEvent>& events) {
+    if (!open_) return;
+    search(text_used_);
+    events.reserve(events.size() + marks_used_);
+    for (std::size_t i = 0; i < marks_used_; ++i) {
+        const Mark& m = marks_[i];
+        ConsoleEvent e{m.kind, {}};
+        e.attribute = m.attribute;
+        e.read = m.read;
+        if (m.kind == ConsoleEvent::Kind::Text) {
+            const std::size_t end = i + 1 < marks_used_ ? marks_[i + 1].begin : text_used_;
+            e.text.assign(text_.data() + m.begin, end - m.begin);
+        }
+        events.push_back(std::move(e));
+    }
+    open_ = false;
+    clear();
+}
+
 void ScriptedPlatform::record(ConsoleEvent::Kind kind) {
+    if (window.is_open()) return window.mark(kind);
     ConsoleEvent e{kind, {}};
     events.push_back(e);
 }
@@ -13,15 +93,21 @@ void ScriptedPlatform::record(ConsoleEvent::Kind kind) {
     events.push_back(ConsoleEvent{ConsoleEvent::Kind::Text, std::string(bytes)});
 }
 
-void ScriptedPlatform::write(std::string_view bytes) {
-    if (bytes.empty()) return;
+[[gnu::noinline]] void ScriptedPlatform::append_text(std::string_view bytes) {
     if (!events.empty() && events.back().kind == ConsoleEvent::Kind::Text)
         events.back().text.append(bytes.data(), bytes.size());
     else
         start_text(bytes);
 }
 
+void ScriptedPlatform::write(std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (window.is_open()) return window.write(bytes.data(), bytes.size());
+    append_text(bytes);
+}
+
 void ScriptedPlatform::set_attribute(int attribute) {
+    if (window.is_open()) return window.mark(ConsoleEvent::Kind::Colour, attribute);
     ConsoleEvent e{ConsoleEvent::Kind::Colour, {}};
     e.attribute = attribute;
     events.push_back(e);
@@ -61,9 +147,13 @@ void ScriptedPlatform::reading(ReadKind kind) {
     // One event per read; a reader that re-announces itself while it drops
     // the rest of a line is still the same read.
     if (!(read_pending && last_read == kind)) {
-        ConsoleEvent e{ConsoleEvent::Kind::Read, {}};
-        e.read = kind;
-        events.push_back(e);
+        if (window.is_open()) {
+            window.mark_read(kind);
+        } else {
+            ConsoleEvent e{ConsoleEvent::Kind::Read, {}};
+            e.read = kind;
+            events.push_back(e);
+        }
     }
     last_read = kind;
     read_pending = true;
@@ -137,7 +227,7 @@ std::int64_t ScriptedPlatform::total_sleep_us() const {
 
 int ScriptedDice::next_value(Draw draw) {
     ++throws;
-    draws.push_back(draw);
+    if (keep_draws) draws.push_back(draw);
     if (!values.empty()) {
         const int v = values.front();
         values.pop_front();
