@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // pass it; obnylenie() would clear a whole array.
         const dop_inventar extra{};
         const int kind = enemy_kinds[parameter % enemy_kind_count];
-        end = run.run([&] { fight(session, hero, kind, hp, extra); });
+        end = run.run([&] { fight(session, hero, static_cast<EnemyKind>(kind), hp, extra); });
         // A death in a battle is counted; the only other end is the input's.
         if (end) expect_end_among(routine, *end, {EndKind::InputClosed, EndKind::CountedDeath});
         break;

@@ -17,9 +17,6 @@ const StoryStep rogue_refreshed{7, "the rogue sets off at 220 HP"};
 const StoryStep swordsman_refreshed{7, "the swordsman sets off at 240 HP"};
 const StoryStep hp_kept{7, "the other classes set off with their HP"};
 
-// The guards' kind in the battle tables.
-constexpr int guard = 11;
-
 void sleepless_night(Session& s) {
     para(s, "Всю ночь Герой ворочался с боку на бок, а в голову лезли сомнения, одно гаже другого:");
     para(s, "Правильно ли Вы поступаете?");
@@ -40,7 +37,7 @@ std::int32_t to_go_or_not(Session& s) {
 }
 
 void six_guards(Session& s) {
-    for (int i = 0; i < 6; ++i) battle(s, guard);
+    for (int i = 0; i < 6; ++i) battle(s, EnemyKind::Guard);
 }
 
 void the_inspection(Session& s) {

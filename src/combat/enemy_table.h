@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "combat/enemy_kind.h"
+
 // Who a blow lands on.
 enum class Target { Nobody, Enemy, Hero };
 
@@ -42,8 +44,8 @@ struct DeathLine {
 // The zone question of nearly every battle.
 inline constexpr const char* standard_zone_prompt = "Куда бить(1-по голове/2-по телу/3-по ногам):";
 
-struct EnemyKind {
-    int kind;
+struct EnemyRow {
+    EnemyKind kind;
     const char* banner;
     int hp;
     const char* hp_label;
@@ -58,11 +60,8 @@ struct EnemyKind {
     bool critical_blow = true;
 };
 
-// Whether a row of the table has this kind.
-bool is_enemy_kind(int kind);
-// The row of the kind. Asking for a kind that does not exist is a fault of
-// the story script: the game stops at once with a message.
-const EnemyKind& enemy_kind(int kind);
+// The row of the kind; every kind has one.
+const EnemyRow& enemy_row(EnemyKind kind);
 
 // The generic finishing blows, drawn with random(first, last + 1) and shown
 // as text number draw - first.

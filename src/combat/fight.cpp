@@ -42,8 +42,8 @@ void finishing_line(Session& s, const char* text) {
 
 }  // namespace
 
-int fight(Session& s, Hero /*hero*/, int kind, int hp, dop_inventar /*extra*/) {
-    const EnemyKind& row = enemy_kind(kind);
+int fight(Session& s, const Hero& /*hero*/, EnemyKind kind, int hp, const dop_inventar& /*extra*/) {
+    const EnemyRow& row = enemy_row(kind);
     Sides sides{hp, row.hp};
 
     SetColor(s.con, DarkCyan, Black);
