@@ -5,6 +5,7 @@
 #include "app/script.h"
 #include "console/colors.h"
 #include "hero/hero.h"
+#include "hero/hero_classes.h"
 
 namespace {
 
@@ -83,10 +84,10 @@ void the_meeting(Session& s) {
     // The rogue and the swordsman set off fresh, whatever the night left them.
     if (s.state.hero.hero_class == Rogue) {
         reach(s, rogue_refreshed);
-        s.state.hero.hp = 220;
+        s.state.hero.hp = class_row(Rogue).hp;
     } else if (s.state.hero.hero_class == Swordsman) {
         reach(s, swordsman_refreshed);
-        s.state.hero.hp = 240;
+        s.state.hero.hp = class_row(Swordsman).hp;
     } else {
         reach(s, hp_kept);
     }

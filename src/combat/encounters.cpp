@@ -8,6 +8,7 @@
 #include "console/colors.h"
 #include "console/input.h"
 #include "console/tabs.h"
+#include "hero/hero_classes.h"
 #include "hero/hp_math.h"
 
 namespace {
@@ -58,19 +59,9 @@ constexpr StoneMove stone_moves[] = {
 
 static_assert(std::size(stone_moves) == 4, "four ways to hit the stones, answered 1 to 4");
 
-int stone_pool(int hero_class) {
-    switch (hero_class) {
-    case 1: return 200;
-    case 2: return 220;
-    case 3: return 250;
-    case 4: return 99999;
-    default: return 0;
-    }
-}
-
 }  // namespace
 
-void fight_lose(Session& s, Hero /*hero*/, int type) {
+void fight_lose(Session& s, const Hero& /*hero*/, int type) {
     int pool = 50;
     for (int turn = 0; turn < 5; ++turn) {
         SetColor(s.con, LightRed, Black);
@@ -90,7 +81,7 @@ void fight_lose(Session& s, Hero /*hero*/, int type) {
     }
 }
 
-void fight_lose_dead(Session& s, Hero /*hero*/, int type) {
+void fight_lose_dead(Session& s, const Hero& /*hero*/, int type) {
     int pool = 50;
     for (int turn = 0; turn < 5; ++turn) {
         SetColor(s.con, LightRed, Black);
@@ -114,8 +105,8 @@ void fight_lose_dead(Session& s, Hero /*hero*/, int type) {
     }
 }
 
-void fight_with_stone(Session& s, Hero hero, EndKind on_death) {
-    int pool = stone_pool(hero.hero_class);
+void fight_with_stone(Session& s, const Hero& hero, EndKind on_death) {
+    int pool = class_row(hero.hero_class).stone_pool;
     for (;;) {
         SetColor(s.con, DarkRed, Black);
         s.con << "Герой бьётся о камни(1-головой/2-спиной/3-конечностями/4-ягодицами):";
@@ -146,7 +137,7 @@ void fight_with_stone(Session& s, Hero hero, EndKind on_death) {
     }
 }
 
-int fight_with_human(Session& s, Hero /*hero*/, int type, int hp) {
+int fight_with_human(Session& s, const Hero& /*hero*/, int type, int hp) {
     int hero_hp = hp;
     int opponent = type == 1 ? 90 : 0;
     SetColor(s.con, DarkCyan, Black);

@@ -68,7 +68,7 @@ public:
     std::int32_t kol_zap() const;
     void show_dop_invent(Console& con) const;
     // The heal offer: spends powder on the hero's HP, returns the new HP.
-    std::int32_t hill(Console& con, Hero hero, std::int32_t hp);
+    std::int32_t hill(Console& con, const Hero& hero, std::int32_t hp);
 
     std::int32_t id = 0;
     std::int32_t reserved = 0;

@@ -12,6 +12,7 @@
 #include "app/game_state.h"
 #include "app/narration.h"
 #include "console/prompts.h"
+#include "hero/hero_classes.h"
 #include "hero/items.h"
 #include "save/save_files.h"
 #include "support/game_test.h"
@@ -63,15 +64,7 @@ protected:
         return state;
     }
 
-    static int start_hp(int hero_class) {
-        switch (hero_class) {
-        case Rogue: return 220;
-        case Swordsman: return 240;
-        case Fishman: return 250;
-        case Creator: return 99999;
-        default: return 10;
-        }
-    }
+    static int start_hp(int hero_class) { return class_row(hero_class).hp; }
 
 private:
     int value_ = 0;
