@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/session.h"
+#include "combat/battle_rules.h"
 #include "combat/dice.h"
 #include "console/colors.h"
 #include "console/input.h"
@@ -62,7 +63,7 @@ static_assert(std::size(stone_moves) == 4, "four ways to hit the stones, answere
 }  // namespace
 
 void fight_lose(Session& s, const Hero& /*hero*/, int type) {
-    int pool = 50;
+    int pool = hopeless_fight_pool;
     for (int turn = 0; turn < 5; ++turn) {
         SetColor(s.con, LightRed, Black);
         s.con << "Куда бить(1-в голову/2-в тело):";
@@ -82,7 +83,7 @@ void fight_lose(Session& s, const Hero& /*hero*/, int type) {
 }
 
 void fight_lose_dead(Session& s, const Hero& /*hero*/, int type) {
-    int pool = 50;
+    int pool = hopeless_fight_pool;
     for (int turn = 0; turn < 5; ++turn) {
         SetColor(s.con, LightRed, Black);
         s.con << "Куда бить(1-по голове/2-по телу/3-по ногам):";
@@ -145,18 +146,14 @@ int fight_with_human(Session& s, const Hero& /*hero*/, int type, int hp) {
     s.con << "БИТВА С БУХИМ УРОДОМ\n";
     SetColor(s.con, White, Black);
     for (;;) {
-        const int critical = random(s.dice, 1, 15);
+        const bool critical = critical_throw(s.dice);
         SetColor(s.con, LightRed, Black);
         s.con << "Куда бить(1-в голову/2-в тело/3-в ноги):";
         SetColor(s.con, White, Black);
         const int answer = read_move(s);
-        if (critical == 6) {
-            opponent -= 90;
-            tabulation7(s.con);
-            SetColor(s.con, Black, LightRed);
-            s.con << "Критический удар!";
-            SetColor(s.con, White, Black);
-            s.con << '\n';
+        if (critical) {
+            opponent -= critical_damage;
+            show_critical_blow(s.con);
         } else if (answer == 1) {
             opponent -= 30;
         } else if (answer == 2) {
