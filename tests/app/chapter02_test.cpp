@@ -433,7 +433,7 @@ TEST_F(Chapter02Test, EveryRoadThroughTheChapter) {
         fresh_row();
         state = hero_of_class(route.hero_class);
         if (route.start_with_keys) state.backpack.slots[0].id = Keys;
-        if (route.start_powder > 0) state.extra.slots[0] = {1, 0, route.start_powder};
+        if (route.start_powder > 0) state.extra.slots[0] = {Powder, route.start_powder};
         session.dead_count = route.start_deaths;
         if (route.start_deaths > 0) write_file("DeadFile.txt", std::to_string(route.start_deaths));
         type(route.input + (route.dinokhrest_gang ? times(dinokhrest_gang_turns(), "1\n") : ""));
