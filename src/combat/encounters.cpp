@@ -60,6 +60,10 @@ constexpr StoneMove stone_moves[] = {
 
 static_assert(std::size(stone_moves) == 4, "four ways to hit the stones, answered 1 to 4");
 
+// The drunk's HP in a brawl of type 1; any other type starts him at 0, so
+// that brawl ends after its first turn.
+constexpr int drunk_hp = 90;
+
 }  // namespace
 
 void fight_lose(Session& s, const Hero& /*hero*/, int type) {
@@ -140,7 +144,7 @@ void fight_with_stone(Session& s, const Hero& hero, EndKind on_death) {
 
 int fight_with_human(Session& s, const Hero& /*hero*/, int type, int hp) {
     int hero_hp = hp;
-    int opponent = type == 1 ? 90 : 0;
+    int opponent = type == 1 ? drunk_hp : 0;
     SetColor(s.con, DarkCyan, Black);
     tabulation4(s.con);
     s.con << "БИТВА С БУХИМ УРОДОМ\n";

@@ -62,20 +62,3 @@ struct EnemyRow {
 
 // The row of the kind; every kind has one.
 const EnemyRow& enemy_row(EnemyKind kind);
-
-// The generic finishing blows, drawn with random(first, last + 1) and shown
-// as text number draw - first.
-inline constexpr int finishing_draw_first = 1;
-inline constexpr int finishing_draw_end = 8;  // exclusive
-inline constexpr std::array<const char*, 7> generic_finishing_texts = {
-    "ЖЕСТКИМ УДАРОМ ПО ГОЛОВЕ РАЗДЕЛИЛИ ЕЁ ПОПОЛАМ!!!",
-    "ОТРУБИЛИ НОГИ И СДЕЛИЛИ ЕЩЕ ОДИН РОТ НИЖЕ ОСНОВНОГО!!!",
-    "ВОУ!!ОТЛИТЕВШАЯ РУКА ЧУТЬ НЕ ВЫБИЛА ВАМ ГЛАЗ!!",
-    "УСПЕШНО ПРОВЕДЯ КОМБИНАЦИЮ ВРАГ ПАЛ ПОДКОШЕННОЙ ТРАВОЙ!",
-    "С СИЛОЙ ВОТКНУВ КЛИНОК В ШЕЮ ВРАГА И РВАНУВ ОБРАТНО,ОСТАВИЛИ ЕГО БЕЗ ГОЛОВЫ!",
-    "С ПОЛНОГО РАЗМАХУ ГОЛОВА ПРИПАЛА К ПРАХУ!!!",
-    "УСПЕШНЫЙ ВЫПАД ПОД РУКУ ВРАГА И ОН УЖЕ БЕЗЖИЗНЕНО УПАЛ НА ПОЛ!",
-};
-static_assert(finishing_draw_end - finishing_draw_first ==
-                  static_cast<int>(generic_finishing_texts.size()),
-              "every draw of the finishing blow names one text");
