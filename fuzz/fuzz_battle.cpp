@@ -37,7 +37,13 @@
 namespace {
 
 // Every enemy kind the battle table knows.
-constexpr int enemy_kinds[] = {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+constexpr EnemyKind enemy_kinds[] = {
+    EnemyKind::Hobgoblin,     EnemyKind::Hydroponi,      EnemyKind::Dinokhrest,   EnemyKind::Bhut,
+    EnemyKind::Bukhalts,      EnemyKind::Rabbits,        EnemyKind::YoungKaliz,   EnemyKind::MiddleKaliz,
+    EnemyKind::ElderKaliz,    EnemyKind::Guard,          EnemyKind::Wolf,         EnemyKind::Harry,
+    EnemyKind::Bear,          EnemyKind::Kumar,          EnemyKind::Robber,       EnemyKind::Moll,
+    EnemyKind::HorkFirstBout, EnemyKind::HorkSecondBout, EnemyKind::HorkThirdBout,
+};
 constexpr std::size_t enemy_kind_count = sizeof enemy_kinds / sizeof enemy_kinds[0];
 
 // How many clock throws get their own second before the clock stops moving.
@@ -113,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // fight() takes one record of the extra inventory, as the chapters
         // pass it; obnylenie() would clear a whole array.
         const dop_inventar extra{};
-        const int kind = enemy_kinds[parameter % enemy_kind_count];
+        const EnemyKind kind = enemy_kinds[parameter % enemy_kind_count];
         end = run.run([&] { fight(session, hero, kind, hp, extra); });
         // A death in a battle is counted; the only other end is the input's.
         if (end) expect_end_among(routine, *end, {EndKind::InputClosed, EndKind::CountedDeath});

@@ -38,7 +38,7 @@ void goblins_on_the_road(Session& s) {
         line(s, "Те заметили его и замедлили шаг, переглядываясь и почёсываясь.");
         line(s, "У одного за спиной болтался раздутый мешок, из прорехи которого поблёскивало явно краденое золото и серебро; остальные сжимали в лапах дубины.");
         line(s, "Вы решаете наказать грязных воров!");
-        battle_block(s, {1, 1, 1});
+        battle_block(s, {EnemyKind::Hobgoblin, EnemyKind::Hobgoblin, EnemyKind::Hobgoblin});
         line(s, "Осматривая вещи герой находит несколько весьма забавных вещиц-");
         line(s, "Золотые и серебряные украшения,фигурку Код`ера,кожаную папку,связку ржавых ключей,факел и два мешочка Р`льеха");
         pack_add(s, Keys);
@@ -59,8 +59,8 @@ void cave_in_sight(Session& s) {
 
 void swordsman_cuts_the_sentries(Session& s) {
     separator(s);
-    battle(s, 1);
-    battle(s, 1);
+    battle(s, EnemyKind::Hobgoblin);
+    battle(s, EnemyKind::Hobgoblin);
     heal(s);
     separator(s);
     line(s, "Обыскав часовых Вы не находите ничего,достойного внимания.");
@@ -119,8 +119,8 @@ int keys_held(const Session& s) {
         para(s, "Через какое-то время герой услышал шаги и крики за дверью...");
     para(s, "Дверь открылась и выскочило трое хобгоблинов.Вы ринулись в бой!");
     separator(s);
-    battle(s, 1);
-    battle(s, 1);
+    battle(s, EnemyKind::Hobgoblin);
+    battle(s, EnemyKind::Hobgoblin);
     separator(s);
     para(s, " Пока герой был увлечён боем из-за двери показались 5 рож Динохрестов");
     fight_lose_dead(s, s.state.hero, 3);
@@ -154,8 +154,8 @@ void rusty_door(Session& s) {
           {"Герой решил не ломиться в дверь и войти в пещеру только с наступлением ночи.",
            "Но пропажу часовых вскоре заметили, и гоблины послали бойцов разузнать, что стряслось."});
     separator(s);
-    battle(s, 1);
-    battle(s, 3);
+    battle(s, EnemyKind::Hobgoblin);
+    battle(s, EnemyKind::Dinokhrest);
     separator(s);
 }
 

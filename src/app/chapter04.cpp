@@ -40,7 +40,8 @@ void the_greeting(Session& s) {
 }
 
 void needless_victims(Session& s) {
-    battle_block(s, {6, 6, 6, 6, 6, 6});
+    battle_block(s, {EnemyKind::Bukhalts, EnemyKind::Bukhalts, EnemyKind::Bukhalts, EnemyKind::Bukhalts,
+                     EnemyKind::Bukhalts, EnemyKind::Bukhalts});
     colour(s, Black, LightRed);
     print(s, "Абсолютно ненужные жертвы на пути героя.");
     colour(s, Yellow);
@@ -90,7 +91,8 @@ void genocide(Session& s) {
     colour(s, DarkGreen, LightRed);
     line(s, "И НАЧАЛ ГЕНОЦИД!");
     rest(s);
-    battle_block(s, {6, 6, 6, 6, 6, 6});
+    battle_block(s, {EnemyKind::Bukhalts, EnemyKind::Bukhalts, EnemyKind::Bukhalts, EnemyKind::Bukhalts,
+                     EnemyKind::Bukhalts, EnemyKind::Bukhalts});
 
     para(s, "Когда с гоблинорубкой было покончено, Герой вытер клинок о чью-то мантию и заметил в углу большой сундук, окованный железом.");
     print(s, "Возможно там грамоты, нужно его открыть...");

@@ -15,7 +15,8 @@ void lit_room(Session& s) {
            "Первым Героя встретил Г`хаш, дежуривший у двери, но Герой быстро его уложил, даже не вспотев.",
            "А за Г`хашем уже толпились уроды, терпеливо дожидаясь своей «очереди»."});
 
-    battle_block(s, {1, 3, 3, 1});
+    battle_block(s,
+                 {EnemyKind::Hobgoblin, EnemyKind::Dinokhrest, EnemyKind::Dinokhrest, EnemyKind::Hobgoblin});
 
     para(s, "Осмотрев тела, Герой подошёл к туше Г`хаша, которая подозрительно дымилась.");
 }

@@ -5,6 +5,7 @@
 #include "app/script.h"
 #include "console/colors.h"
 #include "hero/hero.h"
+#include "hero/hero_classes.h"
 
 namespace {
 
@@ -16,9 +17,6 @@ const StoryStep went_to_meeting{7, "went to the meeting"};
 const StoryStep rogue_refreshed{7, "the rogue sets off at 220 HP"};
 const StoryStep swordsman_refreshed{7, "the swordsman sets off at 240 HP"};
 const StoryStep hp_kept{7, "the other classes set off with their HP"};
-
-// The guards' kind in the battle tables.
-constexpr int guard = 11;
 
 void sleepless_night(Session& s) {
     para(s, "Всю ночь Герой ворочался с боку на бок, а в голову лезли сомнения, одно гаже другого:");
@@ -40,7 +38,7 @@ std::int32_t to_go_or_not(Session& s) {
 }
 
 void six_guards(Session& s) {
-    for (int i = 0; i < 6; ++i) battle(s, guard);
+    for (int i = 0; i < 6; ++i) battle(s, EnemyKind::Guard);
 }
 
 void the_inspection(Session& s) {
@@ -86,10 +84,10 @@ void the_meeting(Session& s) {
     // The rogue and the swordsman set off fresh, whatever the night left them.
     if (s.state.hero.hero_class == Rogue) {
         reach(s, rogue_refreshed);
-        s.state.hero.hp = 220;
+        s.state.hero.hp = class_row(Rogue).hp;
     } else if (s.state.hero.hero_class == Swordsman) {
         reach(s, swordsman_refreshed);
-        s.state.hero.hp = 240;
+        s.state.hero.hp = class_row(Swordsman).hp;
     } else {
         reach(s, hp_kept);
     }

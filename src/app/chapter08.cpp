@@ -14,9 +14,6 @@ const StoryStep charge_left_at_zero{8, "the charge leaves the hero at 0 HP"};
 const StoryStep wolves_awaited{8, "the hero waits for the wolves"};
 const StoryStep firebrand{8, "the burning stick scares the wolves off"};
 
-// The wolves' kind in the battle tables.
-constexpr int wolf = 12;
-
 void setting_off(Session& s) {
     print(s, "-О,ты уже тут.Привет ");
     print(s, s.state.hero.name);
@@ -66,7 +63,7 @@ void charge_them(Session& s) {
     reach(s, wolves_charged);
     // The first battle's banner goes on the same line.
     print(s, "Герой побежал на них стараясь напугать,но ничего у него не вышло и это был бой на смерть...");
-    for (int i = 0; i < 5; ++i) battle(s, wolf);
+    for (int i = 0; i < 5; ++i) battle(s, EnemyKind::Wolf);
     if (s.state.hero.hp > 0) {
         reach(s, pack_leader);
         colour(s, DarkRed);
@@ -81,7 +78,7 @@ void charge_them(Session& s) {
 void wait_for_them(Session& s) {
     reach(s, wolves_awaited);
     line(s, "Герой встал в позицию для боя ожидая пока они подойдут...");
-    for (int i = 0; i < 3; ++i) battle(s, wolf);
+    for (int i = 0; i < 3; ++i) battle(s, EnemyKind::Wolf);
     para(s, "Схватка с волками была напряженной,но Герою удалось избежать смерти...Оставшиеся волки решили отступить");
 }
 

@@ -14,10 +14,6 @@ const StoryStep chapter_start{9, "chapter 9 begins"};
 const StoryStep rogue_stash{9, "the rogue finds a stash by the path"};
 const StoryStep no_stash{9, "no stash for anyone but a rogue"};
 
-// Enemy kinds in the battle tables.
-constexpr int hydroponi = 2;
-constexpr int harry = 13;
-
 void night_at_the_camp(Session& s) {
     // The first paragraph goes on from the find, on the same line.
     print(s, "В кармане находите два забытых пакетика Р`льеха");
@@ -74,7 +70,7 @@ void the_hydroponi(Session& s) {
     para(s, "Но Гарри только стоял столбом и трясся, как осиновый лист, а меч так и болтался у него на поясе.");
     para(s, "Выругавшись сквозь зубы, Герой выскочил из укрытия и бросился защищать этих горе-вояк сам.");
 
-    battle_block(s, {hydroponi});
+    battle_block(s, {EnemyKind::Hydroponi});
 
     para(s, "Когда тварь наконец затихла, Герой отхватил ножом кусок мяса и выломал кость побольше: трофей есть трофей, будет чем похвастаться в трактире.");
     para(s, "Вскрыл брюхо Гидропони,по запаху понял что мясо не очень подходит в пищу,а в желудке нашел три мишочка Р`льеха.");
@@ -91,7 +87,7 @@ void a_lesson_for_harry(Session& s) {
     para(s, "-А тебя, между прочим, для того и наняли, чтобы ты нас защищал! - огрызнулся Гарри, пытаясь вырваться.");
     para(s, "Такой наглости Герой не стерпел: он отпустил воротник и со всего маху врезал торгашу по морде. Гарри утёр кровь и, кажется, впервые за день вспомнил про свой меч:");
 
-    battle_block(s, {harry});
+    battle_block(s, {EnemyKind::Harry});
 }
 
 void after_the_fight(Session& s) {

@@ -17,13 +17,6 @@ const StoryStep no_rabbit_horde{10, "no horde on the way out"};
 const StoryStep goblin_camp{10, "the goblin camp at the edge of the wood"};
 const StoryStep no_goblin_camp{10, "no goblins at the edge of the wood"};
 
-// Enemy kinds in the battle tables.
-constexpr int hobgoblin = 1;
-constexpr int dinokhrest = 3;
-constexpr int rabbit = 7;
-constexpr int middle_kaliz = 9;
-constexpr int elder_kaliz = 10;
-
 void stage_title(Session& s) {
     colour(s, Yellow);
     line(s, "\t\t\t  <Третий этап:В лесу злобы...>");
@@ -45,7 +38,7 @@ void lighting_up(Session& s) {
     reach(s, first_rabbits);
     para(s, "Пока Гарри втыкал в землю первый шест, из темноты на Героя выскочили чёрные кролики, целая стая.");
     para(s, "Чтобы твари не кинулись на остальных, Герой заорал, замахал факелом и перетянул их всех на себя.");
-    battle_block(s, {rabbit, rabbit, rabbit});
+    battle_block(s, {EnemyKind::Rabbits, EnemyKind::Rabbits, EnemyKind::Rabbits});
     para(s, "Когда всё было кончено, некоторые из убитых кроликов прямо на глазах у Героя рассыпались белым порошком.");
     line(s, "Вы нашли немного Рльеха...");
     powder(s, 2);
@@ -72,14 +65,14 @@ void the_elder_kaliz(Session& s) {
     para(s, "В народе их называют ведьминым студнем.");
     rest(s);
 
-    battle_block(s, {elder_kaliz});
+    battle_block(s, {EnemyKind::ElderKaliz});
 }
 
 void the_shifting_wood(Session& s) {
     para(s, "Воткнули ещё шестов пять, но их не отпускало чувство, что за ними кто-то следит.");
     para(s, "Деревья вырастали будто из ниоткуда, и местность менялась прямо на глазах: там, где минуту назад была поляна, теперь стояла чаща.");
     para(s, "Из темноты на Героя кинулись кролики, да так внезапно, что он едва успел среагировать.");
-    battle_block(s, {rabbit, rabbit, rabbit});
+    battle_block(s, {EnemyKind::Rabbits, EnemyKind::Rabbits, EnemyKind::Rabbits});
 }
 
 void the_voice(Session& s) {
@@ -97,7 +90,7 @@ void the_voice(Session& s) {
     para(s, "Вилл зарыдал, размазывая слёзы по грязным щекам, и принялся умолять голос сделать это.");
     para(s, "-Убей их... Начни с неё, - всхлипнул он и дрожащим пальцем указал на Мол.");
 
-    battle_block(s, {middle_kaliz});
+    battle_block(s, {EnemyKind::MiddleKaliz});
 }
 
 void wills_end(Session& s) {
@@ -122,7 +115,7 @@ void the_edge_of_the_wood(Session& s) {
         colour(s, LightRed);
         line(s, "Внезапно на вас напало полчище кроликов!");
         rest(s);
-        battle_block(s, {rabbit, rabbit, rabbit});
+        battle_block(s, {EnemyKind::Rabbits, EnemyKind::Rabbits, EnemyKind::Rabbits});
     } else {
         reach(s, no_rabbit_horde);
     }
@@ -135,7 +128,7 @@ void the_edge_of_the_wood(Session& s) {
         colour(s, DarkGreen);
         line(s, "На опушке леса вы видете у костра несколько гоблинов и динохрестов.Они заметили вас, поднялись и готовы к бою");
         rest(s);
-        battle_block(s, {hobgoblin, dinokhrest, dinokhrest});
+        battle_block(s, {EnemyKind::Hobgoblin, EnemyKind::Dinokhrest, EnemyKind::Dinokhrest});
     } else {
         reach(s, no_goblin_camp);
     }

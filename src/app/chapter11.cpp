@@ -51,7 +51,7 @@ void back_into_the_forest(Session& s) {
     colour(s, LightRed);
     line(s, "Внезапно на вас напало полчище кроликов!");
     rest(s);
-    battle_block(s, {7, 7, 7});
+    battle_block(s, {EnemyKind::Rabbits, EnemyKind::Rabbits, EnemyKind::Rabbits});
     powder(s, 3);
 }
 
@@ -59,7 +59,7 @@ void goblins_at_the_camp(Session& s) {
     paras(s,
           {"Покончив с шестами, Герой поспешил обратно к Мол: оставлять её одну надолго ему совсем не хотелось.",
            "Уже у самого лагеря, в сгустившихся сумерках, он разглядел гоблинов, крадущихся к костру."});
-    battle_block(s, {1, 3});
+    battle_block(s, {EnemyKind::Hobgoblin, EnemyKind::Dinokhrest});
 }
 
 void the_night(Session& s) {

@@ -51,7 +51,7 @@ void the_kumars(Session& s) {
           {"Бросившись назад, к выходу, Герой и Мол налетели на вооружённых людей. Впереди стоял главарь разбойничьей шайки и скалился: «Ну здравствуй, путник. Это ведь ты нашего медведя прикончил?»",
            "Потом он перевёл взгляд на Мол и заговорил сладко, как торговец на базаре: «А ты, красавица, не бойся, тебя мы не обидим».",
            "Не дожидаясь ответа, главарь махнул рукой своим людям: «Взять их!»"});
-    battle_block(s, {16, 16, 16});
+    battle_block(s, {EnemyKind::Robber, EnemyKind::Robber, EnemyKind::Robber});
 
     reach(s, shot_by_crossbows);
     colour(s, DarkRed);
@@ -68,7 +68,7 @@ void run_or_fight(Session& s) {
     case 1: run_into_the_robbers(s);
     case 2:
         reach(s, fight_kumars);
-        battle_block(s, {15, 15, 15});
+        battle_block(s, {EnemyKind::Kumar, EnemyKind::Kumar, EnemyKind::Kumar});
         break;
     default: reach(s, neither_run_nor_fight); break;
     }

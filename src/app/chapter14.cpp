@@ -45,7 +45,7 @@ void the_bhut(Session& s) {
 
     // The powder goes in before the heal offer, so it can be used at once.
     separator(s);
-    battle(s, 5);
+    battle(s, EnemyKind::Bhut);
     separator(s);
     powder(s, 2);
     heal(s);
@@ -97,7 +97,7 @@ void the_money(Session& s) {
     rest(s);
     if (answer_123(s) == 1) {
         reach(s, moll_killed);
-        battle_block(s, {17});
+        battle_block(s, {EnemyKind::Moll});
     } else {
         reach(s, moll_spared);
     }
@@ -123,15 +123,15 @@ void the_way_to_the_city(Session& s) {
     line(s, "<<Быстрый путь в город!>>");
     line(s, "<<Этап 1>>");
     rest(s);
-    battle_block(s, {2});
+    battle_block(s, {EnemyKind::Hydroponi});
 
     stage_title(s, "<<Этап 2>>");
-    battle_block(s, {12, 12});
+    battle_block(s, {EnemyKind::Wolf, EnemyKind::Wolf});
     line(s, "По пути Вы находите немного Р`льеха");
     powder(s, 2);
 
     stage_title(s, "<<Этап 3>>");
-    battle_block(s, {1, 1, 1});
+    battle_block(s, {EnemyKind::Hobgoblin, EnemyKind::Hobgoblin, EnemyKind::Hobgoblin});
 
     colour(s, Yellow);
     tabulation3(s.con);

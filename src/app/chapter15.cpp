@@ -43,13 +43,13 @@ void hork_in_prison(Session& s) {
 void in_horks_place(Session& s) {
     reach(s, takeover_arm);
     separator(s);
-    battle(s, 18);
+    battle(s, EnemyKind::HorkFirstBout);
     heal(s);
     para(s, "Вы были близки к победе над старым воином, но тот достал особый Р'льех и снова стал сильнее ");
-    battle(s, 19);
+    battle(s, EnemyKind::HorkSecondBout);
     heal(s);
     para(s, "Пока Вы отвлеклись на полученную рану,Метатель начерти на лбу своём руну и стал сильнее");
-    battle(s, 20);
+    battle(s, EnemyKind::HorkThirdBout);
     separator(s);
     heal(s);
 

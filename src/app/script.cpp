@@ -49,13 +49,13 @@ std::int32_t answer_123(Session& s) {
     return s.state.last_menu;
 }
 
-void battle(Session& s, int kind) {
+void battle(Session& s, EnemyKind kind) {
     s.state.hero.hp = fight(s, s.state.hero, kind, s.state.hero.hp, s.state.extra.slots[0]);
 }
 
-void battle_block(Session& s, std::initializer_list<int> kinds) {
+void battle_block(Session& s, std::initializer_list<EnemyKind> kinds) {
     separator(s);
-    for (int kind : kinds) battle(s, kind);
+    for (EnemyKind kind : kinds) battle(s, kind);
     separator(s);
     heal(s);
 }

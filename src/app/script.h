@@ -8,6 +8,7 @@
 
 #include "app/session.h"
 #include "app/steps.h"
+#include "combat/enemy_kind.h"
 
 // One narration paragraph: paced by the reading mode, a key wait, a line end.
 void para(Session& s, std::string_view text);
@@ -42,9 +43,9 @@ std::int32_t ask_123(Session& s, std::string_view question, bool typed_in_cyan =
 std::int32_t answer_123(Session& s);
 
 // One battle against the enemy kind; the hero's HP becomes what it returns.
-void battle(Session& s, int kind);
+void battle(Session& s, EnemyKind kind);
 // Separator, the battles in order, separator, heal offer.
-void battle_block(Session& s, std::initializer_list<int> kinds);
+void battle_block(Session& s, std::initializer_list<EnemyKind> kinds);
 // The heal offer; the hero's HP becomes what it returns.
 void heal(Session& s);
 // The brawl with a drunk (fight_with_human); the hero's HP becomes what it

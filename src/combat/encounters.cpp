@@ -4,10 +4,12 @@
 #include <optional>
 
 #include "app/session.h"
+#include "combat/battle_rules.h"
 #include "combat/dice.h"
 #include "console/colors.h"
 #include "console/input.h"
 #include "console/tabs.h"
+#include "hero/hero_classes.h"
 #include "hero/hp_math.h"
 
 namespace {
@@ -58,20 +60,14 @@ constexpr StoneMove stone_moves[] = {
 
 static_assert(std::size(stone_moves) == 4, "four ways to hit the stones, answered 1 to 4");
 
-int stone_pool(int hero_class) {
-    switch (hero_class) {
-    case 1: return 200;
-    case 2: return 220;
-    case 3: return 250;
-    case 4: return 99999;
-    default: return 0;
-    }
-}
+// The drunk's HP in a brawl of type 1; any other type starts him at 0, so
+// that brawl ends after its first turn.
+constexpr int drunk_hp = 90;
 
 }  // namespace
 
-void fight_lose(Session& s, Hero /*hero*/, int type) {
-    int pool = 50;
+void fight_lose(Session& s, const Hero& /*hero*/, int type) {
+    int pool = hopeless_fight_pool;
     for (int turn = 0; turn < 5; ++turn) {
         SetColor(s.con, LightRed, Black);
         s.con << "Куда бить(1-в голову/2-в тело):";
@@ -90,8 +86,8 @@ void fight_lose(Session& s, Hero /*hero*/, int type) {
     }
 }
 
-void fight_lose_dead(Session& s, Hero /*hero*/, int type) {
-    int pool = 50;
+void fight_lose_dead(Session& s, const Hero& /*hero*/, int type) {
+    int pool = hopeless_fight_pool;
     for (int turn = 0; turn < 5; ++turn) {
         SetColor(s.con, LightRed, Black);
         s.con << "Куда бить(1-по голове/2-по телу/3-по ногам):";
@@ -114,8 +110,8 @@ void fight_lose_dead(Session& s, Hero /*hero*/, int type) {
     }
 }
 
-void fight_with_stone(Session& s, Hero hero, EndKind on_death) {
-    int pool = stone_pool(hero.hero_class);
+void fight_with_stone(Session& s, const Hero& hero, EndKind on_death) {
+    int pool = class_row(hero.hero_class).stone_pool;
     for (;;) {
         SetColor(s.con, DarkRed, Black);
         s.con << "Герой бьётся о камни(1-головой/2-спиной/3-конечностями/4-ягодицами):";
@@ -146,26 +142,22 @@ void fight_with_stone(Session& s, Hero hero, EndKind on_death) {
     }
 }
 
-int fight_with_human(Session& s, Hero /*hero*/, int type, int hp) {
+int fight_with_human(Session& s, const Hero& /*hero*/, int type, int hp) {
     int hero_hp = hp;
-    int opponent = type == 1 ? 90 : 0;
+    int opponent = type == 1 ? drunk_hp : 0;
     SetColor(s.con, DarkCyan, Black);
     tabulation4(s.con);
     s.con << "БИТВА С БУХИМ УРОДОМ\n";
     SetColor(s.con, White, Black);
     for (;;) {
-        const int critical = random(s.dice, 1, 15);
+        const bool critical = critical_throw(s.dice);
         SetColor(s.con, LightRed, Black);
         s.con << "Куда бить(1-в голову/2-в тело/3-в ноги):";
         SetColor(s.con, White, Black);
         const int answer = read_move(s);
-        if (critical == 6) {
-            opponent -= 90;
-            tabulation7(s.con);
-            SetColor(s.con, Black, LightRed);
-            s.con << "Критический удар!";
-            SetColor(s.con, White, Black);
-            s.con << '\n';
+        if (critical) {
+            opponent -= critical_damage;
+            show_critical_blow(s.con);
         } else if (answer == 1) {
             opponent -= 30;
         } else if (answer == 2) {

@@ -33,91 +33,91 @@ constexpr Outcome then_even(Effect first, Effect on_even, Effect otherwise = Eff
 constexpr const char* monster = "HP монстра: ";
 constexpr const char* kaliz_finish = "ОСТАВШИМСЯ ФАРШЕМ КАЛИЗА МОЖНО БЫЛО ОБМАЗЫВАТЬСЯ!!!";
 
-constexpr EnemyKind enemy_kinds[] = {
-    {1, "БИТВА С ХОБГОБЛИНОМ", 90, monster, Finish::Own,
+constexpr EnemyRow enemy_rows[] = {
+    {EnemyKind::Hobgoblin, "БИТВА С ХОБГОБЛИНОМ", 90, monster, Finish::Own,
      "БЫСТРОЙ ПОДСЕЧКОЙ ПОВАЛИЛИ ГОБЛИНА НА ЗЕМЛЮ И ОТРУБИЛИ ЕМУ ГОЛОВУ!!!",
      {7, 12, 2, "Хобгоблин мёртв!"},
      {always(enemy(15, 30)), even(enemy(5, 15), say("Промах")), always(say("Промах"))},
      twice(hero(1, 10), hero(1, 5))},
-    {2, "БИТВА С ГИДРОПОНИ!", 280, monster, Finish::Generic, nullptr,
+    {EnemyKind::Hydroponi, "БИТВА С ГИДРОПОНИ!", 280, monster, Finish::Generic, nullptr,
      {7, 2, 6, "Эта жуткая тварь мертва!"},
      {even(enemy(10, 20), hero_fixed(5, "Гидропони укусил вас..")),
       then_even(enemy(10, 15), enemy_fixed(15, "Вам удалось нанести два удара подряд"),
                 hero_fixed(5, "Вы нанесли удар и оступились...слава богу не упали")),
       even(enemy_fixed(15), hero_fixed(15, "Вы получили удар копытом!"))},
      always(hero(1, 15))},
-    {3, "БИТВА С ДИНОХРЕСТОМ", 110, monster, Finish::Own,
+    {EnemyKind::Dinokhrest, "БИТВА С ДИНОХРЕСТОМ", 110, monster, Finish::Own,
      "ОТРУБИВ УШИ ДИНОХРЕСТУ РАЗРУБИЛИ ЕГО НА ПОПОЛАМ!!!", {7, 4, 2, "Динохрест мёртв!"},
      {always(enemy(10, 20)), even(enemy(7, 15), say("Промах")), always(enemy(30, 40))},
      always(hero(7, 11))},
-    {5, "БИТВА С БХУТОМ!", 110, monster, Finish::Generic, nullptr, {7, 4, 6, "Бхут мёртв!"},
+    {EnemyKind::Bhut, "БИТВА С БХУТОМ!", 110, monster, Finish::Generic, nullptr, {7, 4, 6, "Бхут мёртв!"},
      {always(enemy(1, 5, "Удар прошёл сквозь туман и попал в что-то...")),
       even(enemy(10, 15),
            Effect{.who = Target::Enemy, .lo = 10, .hi = 15, .mult = 2,
                   .line1 = "Он материализовался и ", .line2 = "Вы нанесли двойной урон"}),
       always(say("Вы сюда не сможете попасть!.."))},
      always(hero(1, 15)), "Куда бить(1-.../2-.../3-...):"},
-    {6, "ГЕНОЦИД БУХАЛТОВ", 40, monster, Finish::Generic, nullptr,
+    {EnemyKind::Bukhalts, "ГЕНОЦИД БУХАЛТОВ", 40, monster, Finish::Generic, nullptr,
      {6, 12, 2, "Нивинную душу отправили в Ад!"},
      {always(enemy_fixed(100)), always(enemy_fixed(100)), always(enemy_fixed(100))},
      always(hero_fixed(1))},
-    {7, "БИТВА С СУЧЬИМИ КРОЛИКАМИ", 50, monster, Finish::Generic, nullptr,
+    {EnemyKind::Rabbits, "БИТВА С СУЧЬИМИ КРОЛИКАМИ", 50, monster, Finish::Generic, nullptr,
      {4, 12, 2, "Ещё один кроль мёртв,тьфу!"},
      {always(say("Кролик перепрыгнул ваш клинок")), always(enemy_fixed(15)),
       always(say("Кролик перепрыгнул ваш клинок!"))},
      even(hero_fixed(10), enemy_fixed(7)), standard_zone_prompt, false},
-    {8, "БИТВА С МЛАДШИМ КАЛИЗОМ", 210, monster, Finish::Own, kaliz_finish,
+    {EnemyKind::YoungKaliz, "БИТВА С МЛАДШИМ КАЛИЗОМ", 210, monster, Finish::Own, kaliz_finish,
      {4, 4, 12, "Низший Кализ повержен!"},
      {even(enemy(5, 15), say("Герой промахнулся..!")), always(enemy(20, 40)),
       even(enemy(5, 10), say("Герой промахнулся!"))},
      even(hero_fixed(13))},
-    {9, "БИТВА СО СРЕДНИМ КАЛИЗОМ", 190, monster, Finish::Own, kaliz_finish,
+    {EnemyKind::MiddleKaliz, "БИТВА СО СРЕДНИМ КАЛИЗОМ", 190, monster, Finish::Own, kaliz_finish,
      {4, 4, 12, "Средний Кализ повержен!"},
      {always(enemy(10, 15)), even(enemy(1, 15), say("Кализ заблокоровал удар!")),
       always(say("Герой попал,но никакого эфекта!"))},
      even(hero_fixed(7), hero_fixed(3))},
-    {10, "БИТВА С СТАРШИМ КАЛИЗОМ", 160, monster, Finish::Own, kaliz_finish,
+    {EnemyKind::ElderKaliz, "БИТВА С СТАРШИМ КАЛИЗОМ", 160, monster, Finish::Own, kaliz_finish,
      {4, 4, 12, "Старший Кализ уничтожен!"},
      {always(enemy(1, 6)), always(enemy(5, 10)), always(enemy(1, 3))},
      even(hero_fixed(5), hero_fixed(2))},
-    {11, "БИТВА СО СТРАЖЕЙ!", 130, "HP стражника: ", Finish::Generic, nullptr,
+    {EnemyKind::Guard, "БИТВА СО СТРАЖЕЙ!", 130, "HP стражника: ", Finish::Generic, nullptr,
      {7, 12, 0, "Вот страж и пал!"},
      {always(enemy_fixed(30)), always(enemy_fixed(40)), always(enemy_fixed(20))},
      always(hero(5, 30))},
-    {12, "БИТВА С ВОЛКОМ!", 120, monster, Finish::Generic, nullptr, {7, 12, 7, "Волк мёртв!"},
+    {EnemyKind::Wolf, "БИТВА С ВОЛКОМ!", 120, monster, Finish::Generic, nullptr, {7, 12, 7, "Волк мёртв!"},
      {always(enemy(10, 15)), always(enemy_fixed(15)), always(say("Волк отпрыгнул!"))},
      always(hero(10, 13))},
-    {13, "Время избить Гарри за трусость!!!", 120, "HP Гарри:", Finish::Generic, nullptr,
+    {EnemyKind::Harry, "Время избить Гарри за трусость!!!", 120, "HP Гарри:", Finish::Generic, nullptr,
      {0, 12, 0, "Получил в рыло за трусость!"},
      {always(enemy_fixed(15, "По морде!")), always(enemy_fixed(25, "Поддых!")),
       always(enemy_fixed(15))},
      always(hero(1, 3))},
-    {14, "БИТВА С МЕДВЕДЕМ!", 200, monster, Finish::None, nullptr, {0, 12, 0, "Зарубил медведя!"},
+    {EnemyKind::Bear, "БИТВА С МЕДВЕДЕМ!", 200, monster, Finish::None, nullptr, {0, 12, 0, "Зарубил медведя!"},
      {always(enemy_fixed(30, "По морде мечём!")), always(enemy_fixed(10, "Удар прошёл слабо!")),
       always(enemy_fixed(50, "Шкура медведя поддалась удару!"))},
      always(hero(1, 7))},
-    {15, "БИТВА С КУМАРОМ!", 100, monster, Finish::None, nullptr, {0, 12, 0, "Кумар мёртв!"},
+    {EnemyKind::Kumar, "БИТВА С КУМАРОМ!", 100, monster, Finish::None, nullptr, {0, 12, 0, "Кумар мёртв!"},
      {always(enemy_fixed(15)), always(enemy_fixed(15)), always(enemy_fixed(15))},
      always(hero(1, 5))},
-    {16, "БИТВА С РАЗБОЙНИКОМ!", 150, monster, Finish::None, nullptr,
+    {EnemyKind::Robber, "БИТВА С РАЗБОЙНИКОМ!", 150, monster, Finish::None, nullptr,
      {0, 12, 0, "Разбойник мёртв!"},
      {always(enemy_fixed(7)), always(enemy_fixed(10)), always(enemy_fixed(5))},
      always(hero_fixed(20))},
-    {17, "Убийство Мол!", 90, "HP Молл:", Finish::None, nullptr,
+    {EnemyKind::Moll, "Убийство Мол!", 90, "HP Молл:", Finish::None, nullptr,
      {0, 12, 0, "Молл мёртва,увы или к счастью!"},
      {always(enemy_fixed(20)), always(enemy_fixed(5)), always(enemy_fixed(5))},
      always(hero(1, 10))},
-    {18, "БИТВА С ХЁРКОМ!", 200, monster, Finish::None, nullptr, {},
+    {EnemyKind::HorkFirstBout, "БИТВА С ХЁРКОМ!", 200, monster, Finish::None, nullptr, {},
      {always(enemy(20, 40, "Хоть Хёрк и заблокировал но вы попали...")),
       always(enemy(20, 40, "Что-то в корпус он хорошо пропускает!")),
       always(say("Ты не можешь попасть, защита слишком хороша!"))},
      always(hero(5, 11))},
-    {19, "БИТВА С ХЁРКОМ!", 150, monster, Finish::None, nullptr, {},
+    {EnemyKind::HorkSecondBout, "БИТВА С ХЁРКОМ!", 150, monster, Finish::None, nullptr, {},
      {then_even(enemy(20, 25, "Удар был хорош."), say("Вы пытались но Хёрк тоже не промах!")),
       always(hero_fixed(15, "Упс..неожиданная контратака!")),
       always(enemy(1, 10, "Он поддаёться.."))},
      always(hero(10, 15))},
-    {20, "БИТВА С ХЁРКОМ!", 80, monster, Finish::None, nullptr, {},
+    {EnemyKind::HorkThirdBout, "БИТВА С ХЁРКОМ!", 80, monster, Finish::None, nullptr, {},
      {always(say("Вы устали и не можете пробить его защиту!")),
       always(hero_fixed(10, "Он уже порядком устал!Двойной урон!")),
       always(Effect{.who = Target::Enemy, .lo = 6, .hi = 20, .add = 10,
@@ -125,42 +125,75 @@ constexpr EnemyKind enemy_kinds[] = {
      always(hero(10, 12))},
 };
 
-// Kinds 1 to 20; there is no kind 4.
-static_assert(std::size(enemy_kinds) == 19, "nineteen enemy kinds");
-
-constexpr bool kinds_in_order() {
-    int expected = 1;
-    for (const EnemyKind& row : enemy_kinds) {
-        if (expected == 4) ++expected;
-        if (row.kind != expected) return false;
-        ++expected;
+// Whether the value names a kind. The switch has no default, and an
+// enumerator it leaves out is an error, not a warning.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+constexpr bool is_named_kind(EnemyKind kind) {
+    switch (kind) {
+    case EnemyKind::Hobgoblin:
+    case EnemyKind::Hydroponi:
+    case EnemyKind::Dinokhrest:
+    case EnemyKind::Bhut:
+    case EnemyKind::Bukhalts:
+    case EnemyKind::Rabbits:
+    case EnemyKind::YoungKaliz:
+    case EnemyKind::MiddleKaliz:
+    case EnemyKind::ElderKaliz:
+    case EnemyKind::Guard:
+    case EnemyKind::Wolf:
+    case EnemyKind::Harry:
+    case EnemyKind::Bear:
+    case EnemyKind::Kumar:
+    case EnemyKind::Robber:
+    case EnemyKind::Moll:
+    case EnemyKind::HorkFirstBout:
+    case EnemyKind::HorkSecondBout:
+    case EnemyKind::HorkThirdBout: return true;
     }
-    return expected == 21;
+    return false;
 }
-static_assert(kinds_in_order(), "kinds 1 to 20 without 4, each once, in order");
+#pragma GCC diagnostic pop
+
+// The numbers the enumeration may use: well beyond the last kind.
+constexpr int kind_number_end = 256;
+
+// Every named kind has exactly one row, and every row is a named kind, the
+// rows in the order of their numbers.
+constexpr bool rows_match_kinds() {
+    int named = 0;
+    for (int number = 0; number < kind_number_end; ++number)
+        if (is_named_kind(static_cast<EnemyKind>(number))) ++named;
+    if (named != static_cast<int>(std::size(enemy_rows))) return false;
+    int previous = 0;
+    for (const EnemyRow& row : enemy_rows) {
+        const int number = static_cast<int>(row.kind);
+        if (!is_named_kind(row.kind) || number <= previous) return false;
+        previous = number;
+    }
+    return true;
+}
+static_assert(rows_match_kinds(), "one row for every enemy kind, in the order of their numbers");
+
+// Kinds 1 to 20; there is no kind 4.
+static_assert(std::size(enemy_rows) == 19, "nineteen enemy kinds");
+static_assert(static_cast<int>(enemy_rows[0].kind) == 1 &&
+                  static_cast<int>(enemy_rows[std::size(enemy_rows) - 1].kind) == 20,
+              "kinds run from 1 to 20");
 
 constexpr bool finishing_types_are_complete() {
-    for (const EnemyKind& row : enemy_kinds)
+    for (const EnemyRow& row : enemy_rows)
         if ((row.finish == Finish::Own) != (row.finish_text != nullptr)) return false;
     return true;
 }
 static_assert(finishing_types_are_complete(), "an own finishing blow has its text, no other has");
 
-const EnemyKind* find_row(int kind) {
-    for (const EnemyKind& row : enemy_kinds)
-        if (row.kind == kind) return &row;
-    return nullptr;
-}
-
 }  // namespace
 
-bool is_enemy_kind(int kind) { return find_row(kind) != nullptr; }
-
-const EnemyKind& enemy_kind(int kind) {
-    const EnemyKind* row = find_row(kind);
-    if (!row) {
-        std::fprintf(stderr, "textquest: no enemy kind %d\n", kind);
-        std::abort();
-    }
-    return *row;
+const EnemyRow& enemy_row(EnemyKind kind) {
+    for (const EnemyRow& row : enemy_rows)
+        if (row.kind == kind) return row;
+    // Only a number cast to a kind that is none can get here.
+    std::fprintf(stderr, "textquest: no enemy kind %d\n", static_cast<int>(kind));
+    std::abort();
 }

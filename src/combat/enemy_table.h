@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "combat/enemy_kind.h"
+
 // Who a blow lands on.
 enum class Target { Nobody, Enemy, Hero };
 
@@ -42,8 +44,8 @@ struct DeathLine {
 // The zone question of nearly every battle.
 inline constexpr const char* standard_zone_prompt = "Куда бить(1-по голове/2-по телу/3-по ногам):";
 
-struct EnemyKind {
-    int kind;
+struct EnemyRow {
+    EnemyKind kind;
     const char* banner;
     int hp;
     const char* hp_label;
@@ -58,25 +60,5 @@ struct EnemyKind {
     bool critical_blow = true;
 };
 
-// Whether a row of the table has this kind.
-bool is_enemy_kind(int kind);
-// The row of the kind. Asking for a kind that does not exist is a fault of
-// the story script: the game stops at once with a message.
-const EnemyKind& enemy_kind(int kind);
-
-// The generic finishing blows, drawn with random(first, last + 1) and shown
-// as text number draw - first.
-inline constexpr int finishing_draw_first = 1;
-inline constexpr int finishing_draw_end = 8;  // exclusive
-inline constexpr std::array<const char*, 7> generic_finishing_texts = {
-    "ЖЕСТКИМ УДАРОМ ПО ГОЛОВЕ РАЗДЕЛИЛИ ЕЁ ПОПОЛАМ!!!",
-    "ОТРУБИЛИ НОГИ И СДЕЛИЛИ ЕЩЕ ОДИН РОТ НИЖЕ ОСНОВНОГО!!!",
-    "ВОУ!!ОТЛИТЕВШАЯ РУКА ЧУТЬ НЕ ВЫБИЛА ВАМ ГЛАЗ!!",
-    "УСПЕШНО ПРОВЕДЯ КОМБИНАЦИЮ ВРАГ ПАЛ ПОДКОШЕННОЙ ТРАВОЙ!",
-    "С СИЛОЙ ВОТКНУВ КЛИНОК В ШЕЮ ВРАГА И РВАНУВ ОБРАТНО,ОСТАВИЛИ ЕГО БЕЗ ГОЛОВЫ!",
-    "С ПОЛНОГО РАЗМАХУ ГОЛОВА ПРИПАЛА К ПРАХУ!!!",
-    "УСПЕШНЫЙ ВЫПАД ПОД РУКУ ВРАГА И ОН УЖЕ БЕЗЖИЗНЕНО УПАЛ НА ПОЛ!",
-};
-static_assert(finishing_draw_end - finishing_draw_first ==
-                  static_cast<int>(generic_finishing_texts.size()),
-              "every draw of the finishing blow names one text");
+// The row of the kind; every kind has one.
+const EnemyRow& enemy_row(EnemyKind kind);

@@ -1,6 +1,7 @@
 #include "combat/fight.h"
 
 #include "app/session.h"
+#include "combat/battle_rules.h"
 #include "combat/dice.h"
 #include "combat/enemy_table.h"
 #include "console/colors.h"
@@ -42,8 +43,8 @@ void finishing_line(Session& s, const char* text) {
 
 }  // namespace
 
-int fight(Session& s, Hero /*hero*/, int kind, int hp, dop_inventar /*extra*/) {
-    const EnemyKind& row = enemy_kind(kind);
+int fight(Session& s, const Hero& /*hero*/, EnemyKind kind, int hp, const dop_inventar& /*extra*/) {
+    const EnemyRow& row = enemy_row(kind);
     Sides sides{hp, row.hp};
 
     SetColor(s.con, DarkCyan, Black);
@@ -52,27 +53,23 @@ int fight(Session& s, Hero /*hero*/, int kind, int hp, dop_inventar /*extra*/) {
     SetColor(s.con, White, Black);
 
     for (;;) {
-        const int critical = random(s.dice, 1, 15);
+        const bool critical = critical_throw(s.dice);
         SetColor(s.con, LightRed, Black);
         s.con << row.zone_prompt;
         SetColor(s.con, White, Black);
         const int zone = Valid_123(s.con, ReadKind::Zone);
 
-        if (critical == 6 && row.critical_blow) {
-            sides.enemy = hp_sub(sides.enemy, 90);
-            tabulation7(s.con);
-            SetColor(s.con, Black, LightRed);
-            s.con << "Критический удар!";
-            SetColor(s.con, White, Black);
-            s.con << '\n';
+        if (critical && row.critical_blow) {
+            sides.enemy = hp_sub(sides.enemy, critical_damage);
+            show_critical_blow(s.con);
         } else {
             apply(s, row.zones[zone - 1], sides);
         }
 
         apply(s, row.attack, sides);
 
-        if (row.finish != Finish::None && sides.enemy <= 20 && random_miss(s.dice) == 1) {
-            sides.enemy = hp_sub(sides.enemy, 20);
+        if (row.finish != Finish::None && sides.enemy <= finishing_threshold && random_miss(s.dice) == 1) {
+            sides.enemy = hp_sub(sides.enemy, finishing_damage);
             if (row.finish == Finish::Generic) {
                 const int draw = random(s.dice, finishing_draw_first, finishing_draw_end);
                 finishing_line(s, generic_finishing_texts[draw - finishing_draw_first]);

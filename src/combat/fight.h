@@ -1,11 +1,13 @@
 #pragma once
 // The battle engine: a turn-based duel with one enemy of a fixed kind.
 
+#include "combat/enemy_kind.h"
 #include "hero/hero.h"
 #include "hero/items.h"
 
 struct Session;
 
 // Returns the hero's HP once the enemy is beaten; a hero who dies does not
-// return (the death is counted and the game ends).
-int fight(Session& s, Hero hero, int kind, int hp, dop_inventar extra);
+// return (the death is counted and the game ends). Neither the hero nor the
+// extra inventory takes part: only the HP passed in does.
+int fight(Session& s, const Hero& hero, EnemyKind kind, int hp, const dop_inventar& extra);

@@ -5,20 +5,13 @@
 #include "console/console.h"
 #include "console/input.h"
 #include "hero/hero.h"
+#include "hero/hero_classes.h"
 #include "hero/hp_math.h"
 #include "hero/items.h"
 
-std::int32_t heal_cap(std::int32_t hero_class) {
-    switch (hero_class) {
-    case Rogue: return 220;
-    case Swordsman: return 240;
-    case Fishman: return 250;
-    case Creator: return 99999;
-    default: return 10;
-    }
-}
+std::int32_t heal_cap(std::int32_t hero_class) { return class_row(hero_class).hp; }
 
-std::int32_t dop_inventar::hill(Console& con, Hero hero, std::int32_t hp) {
+std::int32_t dop_inventar::hill(Console& con, const Hero& hero, std::int32_t hp) {
     show_dop_invent(con);
     const std::int32_t cap = heal_cap(hero.hero_class);
     if (hp == cap) {

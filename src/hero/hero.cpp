@@ -7,6 +7,7 @@
 #include "console/input.h"
 #include "console/paced.h"
 #include "console/prompts.h"
+#include "hero/hero_classes.h"
 #include "save/save_files.h"
 
 Base::Base() : base_hp(100), base_stat(50), base_extra(0) {}
@@ -42,16 +43,14 @@ void Hero::setData(Console& con) {
     }
     con << '\n';
 
-    switch (answer) {
+    const HeroClassRow& row = class_row(answer);
+    switch (row.hero_class) {
     case Rogue:
         con << '~' << name << "~ По образу жизни - разбойник.\n"
                   << "Хитёр,жаден,скользкий словно уж.Красиво говорит и любит сочную драку.\n"
                   << "Характер жестокий...\n"
                   << "Не женат...\n";
         Punk(con);
-        hp = 220;
-        base_stat = 105;
-        hero_class = Rogue;
         break;
     case Swordsman:
         con << '~' << name << "~ По образу жизни - мечник.\n"
@@ -60,38 +59,26 @@ void Hero::setData(Console& con) {
                   << "Характер скрытный.\n"
                   << "Не женат...\n";
         Punk(con);
-        hp = 240;
-        base_stat = 10;
-        defence = 30;
-        hero_class = Swordsman;
         break;
     case Fishman:
         con << "Вы,сука,счастливчик!Ктулху наделил Вас телом рыболюда!\n";
-        hp = 250;
-        base_stat = 250;
-        defence = 20;
-        hero_class = Fishman;
         break;
     case Creator:
         SetColor(con, DarkRed, Black);
         text_izm(con, "Вы истинный Бог и создатель этого мира,Ваша сила безгранична");
         SetColor(con, White, Black);
-        hp = 99999;
-        base_stat = 99999;
-        defence = 99999;
-        hero_class = Creator;
         break;
-    default:
+    case Tramp:
         con << "Вы тупой нищебродный бомж!У вас нихуя нет!\n";
-        hp = 10;
-        base_stat = 0;
-        defence = -10;
-        hero_class = Tramp;
         break;
     }
+    hero_class = row.hero_class;
+    hp = row.hp;
+    base_stat = row.base_stat;
+    defence = row.defence;
 }
 
-void Hero::show(Console& con) {
+void Hero::show(Console& con) const {
     con << "HP:" << hp << '\n';
     con << "Защита у Вас:" << defence << '\n';
     switch (hero_class) {

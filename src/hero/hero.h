@@ -35,7 +35,7 @@ public:
     // Character creation: name, class, starting numbers.
     void setData(Console& con);
     // HP, defence and the biography of the class.
-    void show(Console& con);
+    void show(Console& con) const;
     // One narration paragraph, paced by the reading mode, then a key wait
     // and a line end.
     void text_izm(Console& con, std::string_view text);

@@ -1,9 +1,10 @@
 #include "hero/items.h"
 
+#include <span>
+#include <type_traits>
+
 #include "console/console.h"
-
 #include "hero/hp_math.h"
-
 
 namespace {
 
@@ -45,145 +46,144 @@ std::string_view extra_item_name(std::int32_t id) {
     return {};
 }
 
-// ---- backpack ----
+namespace {
 
-void inventar::obnylenie() {
-    inventar* s = this;
-    for (int i = 0; i < inventar_slots; ++i) {
-        s[i].id = 0;
-        s[i].slot = i + 1;
+// How many records make the container of each kind of record.
+template <typename Slot>
+constexpr int container_size = 0;
+template <>
+constexpr int container_size<inventar> = Backpack::size;
+template <>
+constexpr int container_size<eqipment> = Equipment::size;
+template <>
+constexpr int container_size<dop_inventar> = ExtraInventory::size;
+
+// The whole container whose first record `first` is.
+template <typename Slot>
+std::span<Slot> whole(Slot* first) {
+    return {first, static_cast<std::size_t>(container_size<std::remove_const_t<Slot>>)};
+}
+
+template <typename Slot>
+std::int32_t empty_slots(std::span<const Slot> all) {
+    std::int32_t n = 0;
+    for (const Slot& slot : all)
+        if (slot.id == 0) ++n;
+    return n;
+}
+
+// Every slot empty; the backpack and the equipment number theirs from 1.
+template <typename Slot>
+void clear(std::span<Slot> all) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i].id = 0;
+        if constexpr (requires { all[i].slot; })
+            all[i].slot = static_cast<std::int32_t>(i + 1);
+        else
+            all[i].count = 0;
     }
 }
 
-void inventar::push_id(std::int32_t index, std::int32_t item_id) {
-    // A full backpack keeps what it has: there is no seventh slot to fill.
-    if (index < 0 || index >= inventar_slots) return;
-    this[index].id = item_id;
+// The slot at `index`; none past either end.
+template <typename Slot>
+Slot* slot_at(std::span<Slot> all, std::int32_t index) {
+    if (index < 0 || index >= static_cast<std::int32_t>(all.size())) return nullptr;
+    return &all[static_cast<std::size_t>(index)];
 }
 
-std::int32_t inventar::kol_pust() const {
-    const inventar* s = this;
-    std::int32_t n = 0;
-    for (int i = 0; i < inventar_slots; ++i)
-        if (s[i].id == 0) ++n;
-    return n;
+// "В ячейке №n" and the name of every slot whose id has one, and for the
+// extra inventory the count.
+template <typename Slot>
+void list(Console& con, std::span<const Slot> all, std::string_view (*name_of)(std::int32_t)) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const std::string_view name = name_of(all[i].id);
+        if (name.empty()) continue;
+        con << "В ячейке №" << static_cast<int>(i + 1) << name;
+        if constexpr (requires { all[i].count; }) con << "|Кол:" << all[i].count;
+        con << '\n';
+    }
 }
+
+}  // namespace
+
+// ---- backpack ----
+
+void inventar::obnylenie() { clear(whole(this)); }
+
+void inventar::push_id(std::int32_t index, std::int32_t item_id) {
+    // A full backpack keeps what it has: there is no seventh record to fill.
+    if (inventar* record = slot_at(whole(this), index)) record->id = item_id;
+}
+
+std::int32_t inventar::kol_pust() const { return empty_slots(whole(this)); }
 
 std::int32_t inventar::kol_zap() const { return inventar_slots - kol_pust(); }
 
 bool inventar::find(std::int32_t item_id) const {
-    const inventar* s = this;
-    for (int i = 0; i < inventar_slots; ++i)
-        if (s[i].id == item_id) return true;
+    for (const inventar& record : whole(this))
+        if (record.id == item_id) return true;
     return false;
 }
 
 void inventar::delete_item_id(Console& con, std::int32_t item_id) {
-    inventar* s = this;
-    for (int i = 0; i < inventar_slots; ++i) {
-        if (s[i].id == item_id) {
-            s[i].id = 0;
+    for (inventar& record : whole(this)) {
+        if (record.id == item_id) {
+            record.id = 0;
             con << "Предмет удалён!\n\n";
         }
     }
 }
 
-void inventar::show_invent(Console& con) const {
-    const inventar* s = this;
-    for (int i = 0; i < inventar_slots; ++i) {
-        const std::string_view name = backpack_item_name(s[i].id);
-        if (name.empty()) continue;
-        con << "В ячейке №" << i + 1 << name << '\n';
-    }
-}
+void inventar::show_invent(Console& con) const { list(con, whole(this), backpack_item_name); }
 
 // ---- equipment ----
 
-void eqipment::obnylenie() {
-    eqipment* s = this;
-    for (int i = 0; i < eqipment_slots; ++i) {
-        s[i].id = 0;
-        s[i].slot = i + 1;
-    }
-}
+void eqipment::obnylenie() { clear(whole(this)); }
 
 void eqipment::push_id(std::int32_t index, std::int32_t item_id) {
-    if (index < 0 || index >= eqipment_slots) return;
-    this[index].id = item_id;
+    if (eqipment* record = slot_at(whole(this), index)) record->id = item_id;
 }
 
-std::int32_t eqipment::kol_pust() const {
-    const eqipment* s = this;
-    std::int32_t n = 0;
-    for (int i = 0; i < eqipment_slots; ++i)
-        if (s[i].id == 0) ++n;
-    return n;
-}
+std::int32_t eqipment::kol_pust() const { return empty_slots(whole(this)); }
 
 std::int32_t eqipment::kol_zapol() const { return eqipment_slots - kol_pust(); }
 
-void eqipment::show_eqip(Console& con) const {
-    const eqipment* s = this;
-    for (int i = 0; i < eqipment_slots; ++i) {
-        const std::string_view name = equipment_item_name(s[i].id);
-        if (name.empty()) continue;
-        con << "В ячейке №" << i + 1 << name << '\n';
-    }
-}
+void eqipment::show_eqip(Console& con) const { list(con, whole(this), equipment_item_name); }
 
 // ---- extra inventory ----
 
-void dop_inventar::obnylenie() {
-    dop_inventar* s = this;
-    for (int i = 0; i < dop_inventar_slots; ++i) {
-        s[i].id = 0;
-        s[i].count = 0;
-    }
-}
+void dop_inventar::obnylenie() { clear(whole(this)); }
 
 void dop_inventar::push_id(std::int32_t index, std::int32_t item_id, std::int32_t amount) {
-    dop_inventar* s = this;
-    for (int i = 0; i < dop_inventar_slots; ++i) {
-        if (s[i].id == item_id) {
-            s[i].count = hp_add(s[i].count, amount);
+    // An item already held only adds to its count.
+    for (dop_inventar& record : whole(this)) {
+        if (record.id == item_id) {
+            record.count = hp_add(record.count, amount);
             return;
         }
     }
-    if (index < 0 || index >= dop_inventar_slots) return;
-    s[index].id = item_id;
-    s[index].count = amount;
+    if (dop_inventar* record = slot_at(whole(this), index)) {
+        record->id = item_id;
+        record->count = amount;
+    }
 }
 
 std::int32_t dop_inventar::find(std::int32_t item_id) const {
-    const dop_inventar* s = this;
-    for (int i = 0; i < dop_inventar_slots; ++i)
-        if (s[i].id == item_id) return s[i].count;
+    for (const dop_inventar& record : whole(this))
+        if (record.id == item_id) return record.count;
     return 0;
 }
 
 void dop_inventar::delete_item(std::int32_t item_id) {
-    dop_inventar* s = this;
-    for (int i = 0; i < dop_inventar_slots; ++i)
-        if (s[i].id == item_id && s[i].count > 0) --s[i].count;
-    for (int i = 0; i < dop_inventar_slots; ++i)
-        if (s[i].count == 0) s[i].id = 0;
+    const std::span<dop_inventar> all = whole(this);
+    for (dop_inventar& record : all)
+        if (record.id == item_id && record.count > 0) --record.count;
+    for (dop_inventar& record : all)
+        if (record.count == 0) record.id = 0;
 }
 
-std::int32_t dop_inventar::kol_pust() const {
-    const dop_inventar* s = this;
-    std::int32_t n = 0;
-    for (int i = 0; i < dop_inventar_slots; ++i)
-        if (s[i].id == 0) ++n;
-    return n;
-}
+std::int32_t dop_inventar::kol_pust() const { return empty_slots(whole(this)); }
 
 std::int32_t dop_inventar::kol_zap() const { return dop_inventar_slots - kol_pust(); }
 
-void dop_inventar::show_dop_invent(Console& con) const {
-    const dop_inventar* s = this;
-    for (int i = 0; i < dop_inventar_slots; ++i) {
-        const std::string_view name = extra_item_name(s[i].id);
-        if (name.empty()) continue;
-        con << "В ячейке №" << i + 1 << name << "|Кол:" << s[i].count << '\n';
-    }
-}
+void dop_inventar::show_dop_invent(Console& con) const { list(con, whole(this), extra_item_name); }

@@ -1,7 +1,7 @@
 #pragma once
 // The hero's three containers. Each class is the record of one slot; a
-// container is an array of them, and every method is called on the first
-// record and works over the whole array.
+// container is an array of them (`Container`), and every method is called on
+// the first record and works over the whole array.
 
 #include <cstdint>
 #include <string_view>
@@ -68,27 +68,22 @@ public:
     std::int32_t kol_zap() const;
     void show_dop_invent(Console& con) const;
     // The heal offer: spends powder on the hero's HP, returns the new HP.
-    std::int32_t hill(Console& con, Hero hero, std::int32_t hp);
+    std::int32_t hill(Console& con, const Hero& hero, std::int32_t hp);
 
     std::int32_t id = 0;
-    std::int32_t reserved = 0;
     std::int32_t count = 0;
 };
 
-// Whole containers, as the game owns and copies them.
-// `->` reaches the first record, on which the methods are called.
-struct Backpack {
-    inventar slots[inventar_slots];
-    inventar* operator->() { return &slots[0]; }
-    const inventar* operator->() const { return &slots[0]; }
+// A whole container, as the game owns and copies it: `Size` records of one
+// slot each. `->` reaches the first record, on which the methods are called.
+template <typename Slot, int Size>
+struct Container {
+    static constexpr int size = Size;
+    Slot slots[Size];
+    Slot* operator->() { return &slots[0]; }
+    const Slot* operator->() const { return &slots[0]; }
 };
-struct Equipment {
-    eqipment slots[eqipment_slots];
-    eqipment* operator->() { return &slots[0]; }
-    const eqipment* operator->() const { return &slots[0]; }
-};
-struct ExtraInventory {
-    dop_inventar slots[dop_inventar_slots];
-    dop_inventar* operator->() { return &slots[0]; }
-    const dop_inventar* operator->() const { return &slots[0]; }
-};
+
+using Backpack = Container<inventar, inventar_slots>;
+using Equipment = Container<eqipment, eqipment_slots>;
+using ExtraInventory = Container<dop_inventar, dop_inventar_slots>;

@@ -162,7 +162,7 @@ TEST_F(Chapter01Test, EveryRoadThroughTheChapter) {
         SCOPED_TRACE(route.name);
         next_row();
         for (int i = 0; i < 4; ++i) state.equipment.slots[i].id = route.start_equipment[i];
-        if (route.start_powder > 0) state.extra.slots[0] = {1, 0, route.start_powder};
+        if (route.start_powder > 0) state.extra.slots[0] = {Powder, route.start_powder};
         session.dead_count = route.start_deaths;
         if (route.start_deaths > 0) write_file("DeadFile.txt", std::to_string(route.start_deaths));
         if (route.lose_damage > 0) dice_for_lose_damage(route.lose_damage);

@@ -12,6 +12,7 @@
 #include "app/game_state.h"
 #include "app/narration.h"
 #include "console/prompts.h"
+#include "hero/hero_classes.h"
 #include "hero/items.h"
 #include "save/save_files.h"
 #include "support/game_test.h"
@@ -63,15 +64,7 @@ protected:
         return state;
     }
 
-    static int start_hp(int hero_class) {
-        switch (hero_class) {
-        case Rogue: return 220;
-        case Swordsman: return 240;
-        case Fishman: return 250;
-        case Creator: return 99999;
-        default: return 10;
-        }
-    }
+    static int start_hp(int hero_class) { return class_row(hero_class).hp; }
 
 private:
     int value_ = 0;
@@ -440,7 +433,7 @@ TEST_F(Chapter02Test, EveryRoadThroughTheChapter) {
         fresh_row();
         state = hero_of_class(route.hero_class);
         if (route.start_with_keys) state.backpack.slots[0].id = Keys;
-        if (route.start_powder > 0) state.extra.slots[0] = {1, 0, route.start_powder};
+        if (route.start_powder > 0) state.extra.slots[0] = {Powder, route.start_powder};
         session.dead_count = route.start_deaths;
         if (route.start_deaths > 0) write_file("DeadFile.txt", std::to_string(route.start_deaths));
         type(route.input + (route.dinokhrest_gang ? times(dinokhrest_gang_turns(), "1\n") : ""));

@@ -168,7 +168,7 @@ protected:
         ExtraInventory dop;
         dop->obnylenie();
         return run([&] {
-            const int r = fight(session, hero, kind, hp, dop.slots[0]);
+            const int r = fight(session, hero, static_cast<EnemyKind>(kind), hp, dop.slots[0]);
             if (result) *result = r;
         });
     }

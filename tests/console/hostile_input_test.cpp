@@ -487,7 +487,7 @@ std::string ask_zone(const Row& row) {
     ExtraInventory extra;
     extra->obnylenie();
     play(run, [&] {
-        fight(run.session, hero, 14, 1000, extra.slots[0]);
+        fight(run.session, hero, EnemyKind::Bear, 1000, extra.slots[0]);
         ADD_FAILURE() << "the bear fell";
     });
     const std::string text = run.screen.plain();

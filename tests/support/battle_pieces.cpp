@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "hero/hero_classes.h"
+
 namespace golden {
 
 namespace {
@@ -74,7 +76,7 @@ Route heal_one(int powder, int hp_after) {
                                         read(ReadKind::HealChar)};
 }
 
-int heal_cap(int hero_class) { return hero_class == 1 ? 220 : 240; }
+int heal_cap(int hero_class) { return class_row(hero_class).hp; }
 
 Route heal_offer(int cap, int& hp, int& powder, bool one_dose) {
     Route r = extra_list(powder);

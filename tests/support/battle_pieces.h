@@ -62,8 +62,8 @@ Route heal_refused(int powder);
 // One dose taken ("y"), then no more ("n").
 Route heal_one(int powder, int hp_after);
 
-// The rogue's cap, 220, or the swordsman's, 240: the routes that work out
-// their heal offers heal no other class.
+// The HP the powder heals the class up to: its starting HP (the creation and
+// heal tests hold the figures themselves).
 int heal_cap(int hero_class);
 // The offer as the game makes it to a hero at `hp` with `powder`: nothing
 // asked at the cap or above it, nothing to take without powder; otherwise
