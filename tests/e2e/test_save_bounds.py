@@ -158,7 +158,7 @@ class LogoKeysTest(unittest.TestCase):
         mark = len(game.out)
         game.send(b"y\n")
         game.until(lambda: NAME_QUESTION in game.out[mark:], "the name question")
-        self.assertNotIn(WRONG_INPUT, bytes(game.out))
+        self.assertEqual(bytes(game.out).count(WRONG_INPUT), 0)
 
 
 if __name__ == "__main__":
