@@ -225,8 +225,6 @@ TEST_F(FolderTest, ANameTheSaveNeedsTakenByAFolderIsNamed) {
 }
 
 TEST_F(FolderTest, AFolderThatIsGoneCannotVouchForTheOldSet) {
-    put_set(old_set);
-    for (const std::string& e : entries()) fs::remove(at(e));
     fs::remove(dir);
     const SaveResult result = store->commit(new_set);
     ASSERT_TRUE(result.has_value());
