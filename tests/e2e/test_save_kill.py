@@ -19,6 +19,10 @@ the pseudo-terminal, which is what closing a terminal window does (SIGHUP).
 
 A new game resets the checkpoint and the death counter together: a kill
 right after the answer leaves both old or both reset.
+
+Two games in one folder reach the same checkpoint and their keys are
+pressed together (TQ_TWO_GAME_RUNS times, default 40): one saves after the
+other, both without a failure line, and nothing is left over.
 """
 
 import fcntl
@@ -43,6 +47,7 @@ KILL_RUNS = int(os.environ.get("TQ_KILL_RUNS", "240"))
 HANGUP_RUNS = int(os.environ.get("TQ_HANGUP_RUNS", "120"))
 JOBS = max(1, int(os.environ.get("TQ_KILL_JOBS", "16")))
 NEW_GAME_RUNS = int(os.environ.get("TQ_NEW_GAME_RUNS", "150"))
+TWO_GAME_RUNS = int(os.environ.get("TQ_TWO_GAME_RUNS", "40"))
 
 CHECKPOINT_FILES = ["outfile.txt", "Name_hero.txt", "outinventar.txt", "outeqipment.txt",
                     "outdop_inv.txt"]
@@ -401,6 +406,43 @@ class KillAfterNewGameTest(unittest.TestCase):
               % (NEW_GAME_RUNS, counts["old"], counts["reset"]), flush=True)
         self.assertEqual([o for o in outcomes if o[0] not in counts], [])
         self.assertEqual([o for o in outcomes if o[1]], [])
+
+
+FAILED_LINE = "Игра не сохранена".encode()
+
+
+class TwoGamesInOneFolderTest(unittest.TestCase):
+    def setUp(self):
+        self.root = Path(tempfile.mkdtemp(prefix="tq-two-"))
+        self.addCleanup(shutil.rmtree, self.root, True)
+
+    def one_run(self, n, problems):
+        d = self.root / ("run%d" % n)
+        d.mkdir()
+        write_old_checkpoint(d)
+        games = [TerminalGame(d), TerminalGame(d)]
+        try:
+            marks = [g.to_autosave() for g in games]
+            for g in games:
+                g.send(b"k")
+            for g, at in zip(games, marks):
+                g.next_key_wait(at + len(WHITE))
+            failed = [bytes(g.out[at:]).count(FAILED_LINE) for g, at in zip(games, marks)]
+        finally:
+            for g in games:
+                g.close()
+        outcome = (which_set(d), leftovers(d), failed)
+        if outcome != ("new", [], [0, 0]):
+            problems.append(outcome)
+        shutil.rmtree(d, True)
+
+    @unittest.skipIf(TWO_GAME_RUNS <= 0, "TQ_TWO_GAME_RUNS is 0")
+    def test_two_games_saving_at_once_in_one_folder_save_one_after_the_other(self):
+        problems = []
+        with ThreadPoolExecutor(max_workers=max(1, JOBS // 2)) as pool:
+            for f in [pool.submit(self.one_run, n, problems) for n in range(TWO_GAME_RUNS)]:
+                f.result()
+        self.assertEqual(problems, [])
 
 
 if __name__ == "__main__":
