@@ -16,7 +16,9 @@ void title_screen(Session& s) {
     con << "        ~Drakmoor~\n";
     SetColor(con, White, Black);
     con << '\n';
-    key_wait(con);
+    // Keys pressed while the logo was drawn: the first is this key, the
+    // rest never reach the question.
+    con.key_wait_alone();
 
     SetColor(con, DarkCyan, Black);
     tabulation3(con);

@@ -79,6 +79,11 @@ void Console::key_wait() {
     platform_.wait_key();
 }
 
+void Console::key_wait_alone() {
+    flush();
+    platform_.wait_key_alone();
+}
+
 void Console::clear_screen() {
     flush();
     platform_.clear_screen();

@@ -60,6 +60,8 @@ public:
     // Text colour in the low four bits, background in the next four.
     void attribute(int attribute);
     void key_wait();
+    // A key wait that drops every other key typed before it.
+    void key_wait_alone();
     void clear_screen();
     void pause();
 

@@ -56,14 +56,15 @@ std::string read_char(Console& con, ReadKind kind) {
     return ch;
 }
 
-std::string read_word(Console& con, ReadKind kind) {
+std::string read_word(Console& con, ReadKind kind, std::size_t keep) {
     const Reading reading(con, kind);
     skip_blanks(con);
     std::string word;
     for (;;) {
         const int c = con.peek_byte();
         if (c == end_of_input || is_blank(c)) break;
-        word.push_back(static_cast<char>(con.get_byte()));
+        const int b = con.get_byte();
+        if (word.size() < keep) word.push_back(static_cast<char>(b));
     }
     return word;
 }

@@ -17,8 +17,9 @@ class Console;
 // The next non-blank character, whole (a Cyrillic letter is one character).
 std::string read_char(Console& con, ReadKind kind);
 
-// The next whitespace-separated word.
-std::string read_word(Console& con, ReadKind kind);
+// The next whitespace-separated word, at most `keep` bytes of it: the rest
+// of a longer word is read and dropped, never held.
+std::string read_word(Console& con, ReadKind kind, std::size_t keep = std::string::npos);
 
 // The next number: an optional sign and decimal digits; reading stops at the
 // first character that cannot continue the number, which stays in the input.

@@ -21,6 +21,9 @@ public:
     virtual void set_attribute(int attribute) = 0;
     // One key press, unechoed, without Enter; discarded.
     virtual void wait_key() = 0;
+    // The same, and every other key typed before it is dropped, so that
+    // none reaches the next answer.
+    virtual void wait_key_alone() { wait_key(); }
     // Clears the whole window and homes the cursor.
     virtual void clear_screen() = 0;
     // The closing "press any key" pause: the message, a key, a line end.

@@ -244,6 +244,11 @@ public:
         if (got != 1) end_game(GameEnd{EndKind::TerminalGone});
     }
 
+    void wait_key_alone() override {
+        wait_key();
+        if (term.tty >= 0 && term.saved) ::tcflush(term.tty, TCIFLUSH);
+    }
+
     void reading(ReadKind kind) override {
         if (!term.saved) return;
         if (kind != ReadKind::None) {

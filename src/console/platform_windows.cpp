@@ -127,6 +127,11 @@ public:
         }
     }
 
+    void wait_key_alone() override {
+        wait_key();
+        if (console.in_is_console) FlushConsoleInputBuffer(console.in);
+    }
+
     void clear_screen() override {
         std::cout.flush();
         CONSOLE_SCREEN_BUFFER_INFO info;

@@ -27,10 +27,9 @@ void Hero::text_izm(Console& con, std::string_view text) {
 
 void Hero::setData(Console& con) {
     con << "Введите имя своего героя:";
-    name = read_word(con, ReadKind::Word);
     // No longer than a load takes back from the name file, so that the hero
     // who is loaded is the hero who was saved.
-    if (name.size() > max_loaded_name) name.resize(max_loaded_name);
+    name = read_word(con, ReadKind::Word, max_loaded_name);
 
     int answer = 0;
     if (name == "Vuviviz" || name == "Oru") {

@@ -7,9 +7,11 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace folder_io {
@@ -58,7 +60,7 @@ bool regular_at(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> read_file(const std::string& path) {
+std::optional<std::string> read_file(const std::string& path, std::size_t limit) {
     // Only a regular file is opened at all; the descriptor is checked again
     // in case the path changed in between.
     if (!regular_at(path)) return std::nullopt;
@@ -71,8 +73,9 @@ std::optional<std::string> read_file(const std::string& path) {
     }
     std::string content;
     char buf[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+    while (content.size() <= limit) {
+        const std::size_t want = std::min(sizeof buf, limit + 1 - content.size());
+        const ssize_t n = ::read(fd, buf, want);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
@@ -120,6 +123,23 @@ Kind kind_of(const std::string& path) {
 bool is_plain_file(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool is_link(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool is_taken(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
+}
+
+bool folder_gone(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+    // A removed working folder can still be looked at, with no links left.
+    return st.st_nlink == 0;
 }
 
 WriteOutcome write_new(const std::string& path, std::string_view content,
@@ -187,6 +207,33 @@ void sync_folder(const std::string& folder) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+FolderLock::FolderLock(const std::string& path) : path_(path) {
+    // The lock holds only while its file is the one under the name: a game
+    // that waited on a file the holder removed tries again.
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return;
+        int r;
+        while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        struct stat held {}, named {};
+        if (r == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            handle_ = fd;
+            return;
+        }
+        ::close(fd);
+        if (r != 0) return;
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (handle_ < 0) return;
+    // Removed while still held, so that no one locks a file about to go.
+    ::unlink(path_.c_str());
+    ::close(static_cast<int>(handle_));
 }
 
 namespace {

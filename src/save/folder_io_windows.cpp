@@ -57,7 +57,24 @@ bool is_plain_file(const std::string& path) {
            !(attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
 }
 
-std::optional<std::string> read_file(const std::string& path) {
+bool is_link(const std::string& path) {
+    const DWORD attr = GetFileAttributesA(path.c_str());
+    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool is_taken(const std::string& path) {
+    const DWORD attr = GetFileAttributesA(path.c_str());
+    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) &&
+           !(attr & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool folder_gone(const std::string& folder) {
+    if (GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD err = GetLastError();
+    return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND;
+}
+
+std::optional<std::string> read_file(const std::string& path, std::size_t limit) {
     if (kind_of(path) != Kind::Regular) return std::nullopt;
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -69,9 +86,11 @@ std::optional<std::string> read_file(const std::string& path) {
     }
     std::string content;
     char buf[8192];
-    for (;;) {
+    while (content.size() <= limit) {
+        const std::size_t left = limit + 1 - content.size();
+        const DWORD want = left < sizeof buf ? static_cast<DWORD>(left) : sizeof buf;
         DWORD got = 0;
-        if (!ReadFile(h, buf, sizeof buf, &got, nullptr)) {
+        if (!ReadFile(h, buf, want, &got, nullptr)) {
             CloseHandle(h);
             return std::nullopt;
         }
@@ -154,6 +173,30 @@ void remove_file(const std::string& path) { DeleteFileA(path.c_str()); }
 
 // The renames are written through already.
 void sync_folder(const std::string& /*folder*/) {}
+
+FolderLock::FolderLock(const std::string& path) : path_(path) {
+    // Not shared for deletion: while any game has it open, the name stays.
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return;
+    OVERLAPPED at{};
+    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) {
+        CloseHandle(h);
+        return;
+    }
+    handle_ = reinterpret_cast<long long>(h);
+}
+
+FolderLock::~FolderLock() {
+    if (handle_ == -1) return;
+    HANDLE h = reinterpret_cast<HANDLE>(handle_);
+    OVERLAPPED at{};
+    UnlockFileEx(h, 0, 1, 0, &at);
+    CloseHandle(h);
+    // Refused while another game has it open; the last one removes it.
+    DeleteFileA(path_.c_str());
+}
 
 namespace {
 

@@ -9,6 +9,9 @@
 #include "console/prompts.h"
 #include "save/number_reader.h"
 
+// A load sees the whole of any name file it takes.
+static_assert(save_read_limit >= max_name_file);
+
 namespace {
 
 using FileSet = std::vector<std::pair<std::string, std::string>>;
@@ -32,9 +35,17 @@ void add_containers(FileSet& set, const Backpack& backpack, const Equipment& equ
     set.emplace_back(extra_file, dop);
 }
 
+// A file of numbers longer than any the game writes is damaged: it reads
+// as nothing at all.
+std::optional<std::string> read_numbers(SaveStore& store, const char* file_name) {
+    std::optional<std::string> content = store.read(file_name);
+    if (content && content->size() > max_number_file) return std::nullopt;
+    return content;
+}
+
 // The n-th number (0-based) of a file, or 0.
 std::int32_t nth_number(SaveStore& store, const char* file_name, int n) {
-    NumberReader reader(store.read(file_name));
+    NumberReader reader(read_numbers(store, file_name));
     std::optional<std::int32_t> value;
     for (int i = 0; i <= n; ++i) value = reader.next();
     return value.value_or(0);
@@ -43,8 +54,8 @@ std::int32_t nth_number(SaveStore& store, const char* file_name, int n) {
 }  // namespace
 
 void NewGame(SaveStore& store) {
-    store.write(checkpoint_file, "1");
-    store.write(death_file, "0");
+    // One set: never the new checkpoint with the old death count.
+    store.write_set({{checkpoint_file, "1"}, {death_file, "0"}});
 }
 
 void Save(SaveStore& store, std::int32_t chapter, std::int32_t hero_class, std::int32_t hp,
@@ -87,6 +98,8 @@ std::string save_failure_line(const SaveFailure& failure) {
     case SaveProblem::NoPermission: why = "запись в " + failure.file + " запрещена"; break;
     case SaveProblem::NotAFile: why = failure.file + " — не обычный файл"; break;
     case SaveProblem::Other: why = "ошибка записи " + failure.file; break;
+    case SaveProblem::FolderGone:
+        return "Игра не сохранена: папка удалена. Что с прежним сохранением, неизвестно.";
     }
     return "Игра не сохранена: " + why + ". " +
            (failure.old_files_whole ? "Прежнее сохранение цело." : "Сохранение могло испортиться.");
@@ -107,15 +120,18 @@ std::int32_t Load_Class(SaveStore& store) { return nth_number(store, checkpoint_
 std::int32_t Load_hp_hero(SaveStore& store) { return nth_number(store, checkpoint_file, 2); }
 
 std::string Load_name_hero(SaveStore& store) {
-    NumberReader reader(store.read(name_file));
+    // A file longer than a name and the blanks around it is damaged.
+    std::optional<std::string> content = store.read(name_file);
+    if (content && content->size() > max_name_file) content.reset();
+    NumberReader reader(std::move(content));
     return reader.word(max_loaded_name).value_or(std::string());
 }
 
 void Load_inv_and_eqip(SaveStore& store, Backpack& backpack, Equipment& equipment,
                        ExtraInventory& extra) {
-    NumberReader pack(store.read(backpack_file));
-    NumberReader eq(store.read(equipment_file));
-    NumberReader dop(store.read(extra_file));
+    NumberReader pack(read_numbers(store, backpack_file));
+    NumberReader eq(read_numbers(store, equipment_file));
+    NumberReader dop(read_numbers(store, extra_file));
     for (inventar& slot : backpack.slots) slot.id = pack.next().value_or(0);
     for (eqipment& slot : equipment.slots) slot.id = eq.next().value_or(0);
     for (dop_inventar& slot : extra.slots) {

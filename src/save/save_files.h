@@ -54,3 +54,7 @@ void Load_inv_and_eqip(SaveStore& store, Backpack& backpack, Equipment& equipmen
 
 // Longest name a load takes from the name file.
 inline constexpr std::size_t max_loaded_name = 65536;
+// Longest file of numbers a load takes; a longer one is damaged and loads
+// as a missing one. The name file may hold that much beside the name.
+inline constexpr std::size_t max_number_file = 8192;
+inline constexpr std::size_t max_name_file = max_loaded_name + max_number_file;

@@ -203,16 +203,16 @@ void play_whole_game(const GameRoute& g) {
     EXPECT_EQ(mismatch(r.events, game_route(g)), "");
     EXPECT_EQ(r.state.ending_flag, g.ending == GameRoute::Prison);
 
-    // The writes: the new game (checkpoint 1, no deaths), the reading mode,
-    // then the fourteen checkpoints, each naming the next chapter.
-    ASSERT_EQ(r.writes.size(), 17u);
-    EXPECT_EQ(r.writes[0], (SaveFiles{{checkpoint_file, "1"}}));
-    EXPECT_EQ(r.writes[1], (SaveFiles{{death_file, "0"}}));
-    EXPECT_EQ(r.writes[2], (SaveFiles{{setting_file, "1"}}));
+    // The writes: the new game (checkpoint 1 and no deaths, as one set), the
+    // reading mode, then the fourteen checkpoints, each naming the next
+    // chapter.
+    ASSERT_EQ(r.writes.size(), 16u);
+    EXPECT_EQ(r.writes[0], (SaveFiles{{checkpoint_file, "1"}, {death_file, "0"}}));
+    EXPECT_EQ(r.writes[1], (SaveFiles{{setting_file, "1"}}));
     const std::vector<SaveFiles> expected = expected_checkpoints(g);
     for (std::size_t k = 0; k < expected.size(); ++k) {
         SCOPED_TRACE("checkpoint " + std::to_string(k + 2));
-        EXPECT_EQ(r.writes[3 + k], expected[k]);
+        EXPECT_EQ(r.writes[2 + k], expected[k]);
     }
 
     // Each checkpoint loaded again (1 is the new game's) replays its chapter
@@ -223,7 +223,7 @@ void play_whole_game(const GameRoute& g) {
     std::vector<SaveFiles> loaded_files;  // before chapter 1 to 15
     for (std::size_t i = 0; i < r.writes.size(); ++i) {
         for (const auto& [name, content] : r.writes[i]) files[name] = content;
-        if (i == 1 || i >= 3) loaded_files.push_back(files);
+        if (i == 0 || i >= 2) loaded_files.push_back(files);
     }
     ASSERT_EQ(loaded_files.size(), 15u);
     for (int chapter = 1; chapter <= 15; ++chapter) {
@@ -245,7 +245,7 @@ void play_whole_game(const GameRoute& g) {
         ASSERT_FALSE(replayed.empty());
         if (chapter < 15) {
             ASSERT_TRUE(replay.stopped_at_checkpoint);
-            EXPECT_EQ(replay.writes.back(), r.writes[static_cast<std::size_t>(2 + chapter)]);
+            EXPECT_EQ(replay.writes.back(), r.writes[static_cast<std::size_t>(1 + chapter)]);
             EXPECT_EQ(first_difference(replayed, played), "");
             if (chapter == 13) {
                 EXPECT_EQ(replay.state.ending_flag, g.ending == GameRoute::Prison);

@@ -28,8 +28,8 @@ from pathlib import Path
 
 from e2e_support import HANG_GUARD, LINUX_EXE, require_linux_build
 from test_save_kill import (
-    CHECKPOINT_FILES, MARKER, NEW_GAME_QUESTION, NEW_SET, OLD_SET, TerminalGame,
-    write_old_checkpoint,
+    CHECKPOINT_FILES, NEW_GAME_QUESTION, NEW_SET, OLD_SET, OWN_NAMES, OWN_SUFFIXES,
+    TerminalGame, write_old_checkpoint,
 )
 
 RESET = b"\x1b[0m"
@@ -91,7 +91,7 @@ def seen_files(directory):
 
 def leftovers(*folders):
     return sorted(str(Path(f) / n) for f in folders for n in os.listdir(f)
-                  if n.endswith(".tmp") or n == MARKER)
+                  if n.endswith(OWN_SUFFIXES) or n in OWN_NAMES)
 
 
 setUpModule = require_linux_build
@@ -241,6 +241,78 @@ class HostileFolderTest(GameTestCase):
                 after = self.play_checkpoint(d)
                 self.check(d, after, {**OLD_SET, name: None}, failure_line(not_a_file(name)))
                 self.assertTrue((d / name).exists())
+
+    def test_a_file_that_refuses_to_be_replaced_keeps_the_whole_old_checkpoint(self):
+        """A file of another user in a sticky folder, or an immutable one,
+        in the middle of the set: the files before it are put back."""
+        rows = [("sticky", "outeqipment.txt"), ("immutable", "outinventar.txt")]
+        for how, name in rows:
+            with self.subTest(how=how):
+                if not is_root():
+                    self.skipTest("needs root, to own files as two users")
+                d = self.folder(how)
+                write_old_checkpoint(d)
+                if how == "sticky":
+                    os.chmod(d, 0o1777)
+                    for n in os.listdir(d):
+                        if n != name:
+                            os.chown(d / n, NOBODY, NOBODY)
+                    after = self.play_checkpoint(d, as_nobody=True)
+                else:
+                    if shutil.which("chattr") is None or subprocess.run(
+                            ["chattr", "+i", str(d / name)], stderr=subprocess.DEVNULL).returncode:
+                        self.skipTest("no immutable files here")
+                    self.addCleanup(subprocess.run, ["chattr", "-i", str(d / name)])
+                    after = self.play_checkpoint(d)
+                self.check(d, after, OLD_SET, failure_line(no_permission(name)))
+                # And the next start finds nothing to finish.
+                game = self.start(d, as_nobody=how == "sticky")
+                game.next_key_wait(0)
+                game.close()
+                self.check(d, b"", OLD_SET, None)
+
+    def test_names_the_save_needs_taken_by_a_folder_are_named_in_the_line(self):
+        for name in ("save_set.pending", "outfile.txt.tmp"):
+            with self.subTest(name=name):
+                d = self.folder("taken_" + name)
+                write_old_checkpoint(d)
+                os.mkdir(d / name)
+                after = self.play_checkpoint(d)
+                self.assertEqual(seen_files(d), OLD_SET)
+                self.assertIn(failure_line(not_a_file(name)) + b"\r\n", after)
+                self.assertTrue((d / name).is_dir())
+
+    def test_a_folder_removed_during_play_is_told_as_unknown(self):
+        d = self.folder("gone")
+        write_old_checkpoint(d)
+        game = self.start(d)
+        at = game.to_autosave()
+        shutil.rmtree(d)
+        game.send(b"k")
+        game.next_key_wait(at + len(WHITE))
+        after = bytes(game.out[at:])
+        game.close()
+        self.assertIn("Игра не сохранена: папка удалена. Что с прежним сохранением, "
+                      "неизвестно.\r\n".encode(), after)
+        self.assertNotIn("Прежнее сохранение цело".encode(), after)
+
+    def test_a_link_out_of_the_folder_leaves_the_files_beside_its_target_alone(self):
+        d = self.folder("game")
+        outside = self.folder("outside")
+        write_old_checkpoint(d)
+        shutil.move(d / "outfile.txt", outside / "victim")
+        os.symlink("../outside/victim", d / "outfile.txt")
+        strangers = {"victim.tmp": b"not the game's", "victim.old": b"nor this"}
+        for n, content in strangers.items():
+            (outside / n).write_bytes(content)
+        # A marker and a temporary planted for the linked file as well.
+        (d / "save_set.pending").write_bytes(b"textquest save set\noutfile.txt\nend\n")
+        (d / "outfile.txt.tmp").write_bytes(b"1 1 1")
+        after = self.play_checkpoint(d)
+        self.check(d, after, NEW_SET, None)
+        self.assertEqual(sorted(os.listdir(outside)), ["victim", *sorted(strangers)])
+        for n, content in strangers.items():
+            self.assertEqual((outside / n).read_bytes(), content, n)
 
 
 class HostileSurroundingsTest(GameTestCase):

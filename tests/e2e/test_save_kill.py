@@ -14,6 +14,15 @@ the pseudo-terminal, which is what closing a terminal window does (SIGHUP).
     TQ_KILL_RUNS     SIGKILL runs (default 240)
     TQ_HANGUP_RUNS   runs ended by closing the terminal (default 120)
     TQ_KILL_JOBS     games at a time (default 16; they mostly sleep)
+    TQ_NEW_GAME_RUNS SIGKILL runs right after the answer to a new game
+                     (default 150)
+
+A new game resets the checkpoint and the death counter together: a kill
+right after the answer leaves both old or both reset.
+
+Two games in one folder reach the same checkpoint and their keys are
+pressed together (TQ_TWO_GAME_RUNS times, default 40): one saves after the
+other, both without a failure line, and nothing is left over.
 """
 
 import fcntl
@@ -37,10 +46,15 @@ from e2e_support import HANG_GUARD, LINUX_EXE, require_linux_build
 KILL_RUNS = int(os.environ.get("TQ_KILL_RUNS", "240"))
 HANGUP_RUNS = int(os.environ.get("TQ_HANGUP_RUNS", "120"))
 JOBS = max(1, int(os.environ.get("TQ_KILL_JOBS", "16")))
+NEW_GAME_RUNS = int(os.environ.get("TQ_NEW_GAME_RUNS", "150"))
+TWO_GAME_RUNS = int(os.environ.get("TQ_TWO_GAME_RUNS", "40"))
 
 CHECKPOINT_FILES = ["outfile.txt", "Name_hero.txt", "outinventar.txt", "outeqipment.txt",
                     "outdop_inv.txt"]
 MARKER = "save_set.pending"
+# Every other name a save puts beside the files for a while.
+OWN_NAMES = (MARKER, "save_set.undo", "save_set.lock")
+OWN_SUFFIXES = (".tmp", ".old")
 
 # Chapter 12 as a fishman (class 3) with 250 HP, reading fast.
 OLD_SET = {
@@ -212,7 +226,7 @@ def start_once(directory):
 
 
 def leftovers(directory):
-    return sorted(n for n in os.listdir(directory) if n.endswith(".tmp") or n == MARKER)
+    return sorted(n for n in os.listdir(directory) if n.endswith(OWN_SUFFIXES) or n in OWN_NAMES)
 
 
 def which_set(directory):
@@ -302,7 +316,7 @@ class KillAtCheckpointTest(unittest.TestCase):
         finally:
             game.close()
         names = os.listdir(d)
-        seen_temporaries = any(x.endswith(".tmp") for x in names)
+        seen_temporaries = any(x.endswith(OWN_SUFFIXES) for x in names)
         seen_marker = MARKER in names
         first = start_once(d)
         self.assertTrue(first, "the game did not start again")
@@ -344,6 +358,91 @@ class KillAtCheckpointTest(unittest.TestCase):
         if HANGUP_RUNS >= 50:
             self.assertGreater(c["old"], 0)
             self.assertGreater(c["new"], 0)
+
+
+class KillAfterNewGameTest(unittest.TestCase):
+    def setUp(self):
+        self.root = Path(tempfile.mkdtemp(prefix="tq-kill-new-"))
+        self.addCleanup(shutil.rmtree, self.root, True)
+
+    def one_run(self, n, window, outcomes):
+        d = self.root / ("run%d" % n)
+        d.mkdir()
+        write_old_checkpoint(d)
+        game = TerminalGame(d)
+        try:
+            game.next_key_wait(0)
+            mark = len(game.out)
+            game.send(b"k")
+            game.until(lambda: NEW_GAME_QUESTION in game.out[mark:], "the new-game question")
+            game.settle()
+            delay = random.uniform(0, window)
+            start = time.perf_counter()
+            game.send(b"y\n")
+            wait_until(start, delay)
+            os.kill(game.pid, signal.SIGKILL)
+            game.proc.wait(timeout=HANG_GUARD)
+        finally:
+            game.close()
+        self.assertTrue(start_once(d), "the game did not start again")
+        pair = ((d / "outfile.txt").read_bytes(), (d / "DeadFile.txt").read_bytes())
+        outcome = {(OLD_SET["outfile.txt"], OTHER_FILES["DeadFile.txt"]): "old",
+                   (b"1", b"0"): "reset"}.get(pair, "mixed: %r" % (pair,))
+        for name in CHECKPOINT_FILES[1:]:
+            self.assertEqual((d / name).read_bytes(), OLD_SET[name], name)
+        outcomes.append((outcome, leftovers(d)))
+        shutil.rmtree(d, True)
+
+    @unittest.skipIf(NEW_GAME_RUNS <= 0, "TQ_NEW_GAME_RUNS is 0")
+    def test_sigkill_right_after_a_new_game_leaves_both_files_old_or_both_reset(self):
+        outcomes = []
+        # Within 5 ms of the answer: the reset is done well inside that.
+        with ThreadPoolExecutor(max_workers=JOBS) as pool:
+            for f in [pool.submit(self.one_run, n, 0.005, outcomes)
+                      for n in range(NEW_GAME_RUNS)]:
+                f.result()
+        counts = {k: sum(1 for o, _ in outcomes if o == k) for k in ("old", "reset")}
+        print("\nSIGKILL after a new game: %d runs, old %d, reset %d"
+              % (NEW_GAME_RUNS, counts["old"], counts["reset"]), flush=True)
+        self.assertEqual([o for o in outcomes if o[0] not in counts], [])
+        self.assertEqual([o for o in outcomes if o[1]], [])
+
+
+FAILED_LINE = "Игра не сохранена".encode()
+
+
+class TwoGamesInOneFolderTest(unittest.TestCase):
+    def setUp(self):
+        self.root = Path(tempfile.mkdtemp(prefix="tq-two-"))
+        self.addCleanup(shutil.rmtree, self.root, True)
+
+    def one_run(self, n, problems):
+        d = self.root / ("run%d" % n)
+        d.mkdir()
+        write_old_checkpoint(d)
+        games = [TerminalGame(d), TerminalGame(d)]
+        try:
+            marks = [g.to_autosave() for g in games]
+            for g in games:
+                g.send(b"k")
+            for g, at in zip(games, marks):
+                g.next_key_wait(at + len(WHITE))
+            failed = [bytes(g.out[at:]).count(FAILED_LINE) for g, at in zip(games, marks)]
+        finally:
+            for g in games:
+                g.close()
+        outcome = (which_set(d), leftovers(d), failed)
+        if outcome != ("new", [], [0, 0]):
+            problems.append(outcome)
+        shutil.rmtree(d, True)
+
+    @unittest.skipIf(TWO_GAME_RUNS <= 0, "TQ_TWO_GAME_RUNS is 0")
+    def test_two_games_saving_at_once_in_one_folder_save_one_after_the_other(self):
+        problems = []
+        with ThreadPoolExecutor(max_workers=max(1, JOBS // 2)) as pool:
+            for f in [pool.submit(self.one_run, n, problems) for n in range(TWO_GAME_RUNS)]:
+                f.result()
+        self.assertEqual(problems, [])
 
 
 if __name__ == "__main__":

@@ -89,6 +89,11 @@ TEST_F(SaveFilesTest, NewGameResetsOnlyCheckpointAndDeaths) {
     EXPECT_EQ(Load_et(store), 1);
     EXPECT_EQ(Load_Class(store), 0);
     EXPECT_EQ(Load_hp_hero(store), 0);
+    // Both in one set: never the new checkpoint with the old death count.
+    MemoryStore memory;
+    NewGame(memory);
+    ASSERT_EQ(memory.writes.size(), 1u);
+    EXPECT_EQ(memory.writes[0], (SaveFiles{{"outfile.txt", "1"}, {"DeadFile.txt", "0"}}));
 }
 
 TEST_F(SaveFilesTest, LoadersTolerateLayoutAndDamage) {

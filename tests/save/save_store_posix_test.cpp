@@ -7,8 +7,12 @@
 #include "save/save_store.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,6 +26,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,22 +137,77 @@ TEST_F(FolderTest, ASymlinkedSaveFileIsWrittenThroughToItsTarget) {
     }
 }
 
-TEST_F(FolderTest, AnInterruptedSetIsFinishedThroughALink) {
+// Killed after the marker, with a save file that is a link: the next start
+// acts on nothing a link reaches, so it undoes the set instead of finishing
+// it through the link.
+TEST_F(FolderTest, AnInterruptedSetWithALinkIsUndoneAtStartUp) {
     fs::create_directory(at("real"));
     put("real/out.txt", "12 3 250");
     fs::create_symlink("real/out.txt", at("outfile.txt"));
     put("Name_hero.txt", "Ivan\r\n");
-    // Killed after the marker: the temporary of the link's file is beside
-    // the file it names.
-    put("real/out.txt.tmp", "13 3 250");
+    put("outfile.txt.tmp", "13 3 250");
+    put("outfile.txt.old", "12 3 250");
     put("Name_hero.txt.tmp", "Ivan");
+    put("Name_hero.txt.old", "Ivan\r\n");
     put(pending_set_file, marker_of({"outfile.txt", "Name_hero.txt"}));
     store->recover(all_save_files);
     EXPECT_TRUE(fs::is_symlink(at("outfile.txt")));
-    EXPECT_EQ(get("real/out.txt"), "13 3 250");
-    EXPECT_EQ(get("Name_hero.txt"), "Ivan");
-    EXPECT_FALSE(fs::exists(at("real/out.txt.tmp")));
+    EXPECT_EQ(get("real/out.txt"), "12 3 250");
+    EXPECT_EQ(get("Name_hero.txt"), "Ivan\r\n");
     expect_no_leftovers();
+    EXPECT_EQ(entries(), (std::set<std::string>{"outfile.txt", "Name_hero.txt", "real"}));
+}
+
+// Save files that are links out of the folder, with names beside their
+// targets that look like the store's own: neither the start-up nor a save
+// makes, renames or removes anything outside the folder.
+TEST_F(FolderTest, NothingOutsideTheFolderIsTouchedThroughALink) {
+    struct Row {
+        const char* what;
+        bool marker;        // a complete marker naming outfile.txt
+        bool own_temporary; // outfile.txt.tmp in the folder too
+    };
+    const std::vector<Row> rows = {
+        {"a stranger's file beside the target", false, false},
+        {"and a marker naming the linked file", true, false},
+        {"and a temporary of the linked file in the folder", true, true},
+    };
+    const std::string outside = dir + "-outside";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const std::string& e : entries()) fs::remove_all(at(e));
+        fs::remove_all(outside);
+        fs::create_directory(outside);
+        std::ofstream(outside + "/victim") << "12 3 250";
+        std::ofstream(outside + "/victim.tmp") << "not the game's";
+        std::ofstream(outside + "/victim.old") << "not the game's either";
+        fs::create_symlink(outside + "/victim", at("outfile.txt"));
+        put("Name_hero.txt", "Ivan\r\n");
+        if (row.marker) put(pending_set_file, marker_of({"outfile.txt", "Name_hero.txt"}));
+        if (row.own_temporary) put("outfile.txt.tmp", "1 1 1");
+
+        store->recover(all_save_files);
+        const auto read_out = [&](const std::string& n) {
+            std::ifstream in(outside + "/" + n, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        EXPECT_EQ(read_out("victim"), "12 3 250");
+        EXPECT_EQ(read_out("victim.tmp"), "not the game's");
+        EXPECT_EQ(read_out("victim.old"), "not the game's either");
+        expect_no_leftovers();
+
+        // A save writes through the link and leaves the strangers alone.
+        EXPECT_EQ(describe(store->commit({{"outfile.txt", "13 3 250"}, {"Name_hero.txt", "Ivan"}})),
+                  "saved");
+        EXPECT_EQ(read_out("victim"), "13 3 250");
+        EXPECT_EQ(read_out("victim.tmp"), "not the game's");
+        EXPECT_EQ(read_out("victim.old"), "not the game's either");
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(outside)) names.insert(e.path().filename());
+        EXPECT_EQ(names, (std::set<std::string>{"victim", "victim.tmp", "victim.old"}));
+        expect_no_leftovers();
+    }
+    fs::remove_all(outside);
 }
 
 TEST_F(FolderTest, AReplacedFileKeepsItsPermissionBits) {
@@ -310,6 +370,161 @@ TEST_F(FolderTest, ASavePathThatIsNoRegularFileReadsAsNothingAtOnce) {
             {false, 5});
         EXPECT_EQ(report, std::string("nothing|")) << "(no report: the read blocked)";
     }
+}
+
+// A file of the set that refuses to be replaced, at every place in the set:
+// the files before it get their old content back, so the whole old set
+// stands and nothing of the save is left. In a sticky folder a file of
+// another user refuses (the save runs as that other user then); so does a
+// file marked immutable.
+TEST_F(FolderTest, AFileThatRefusesToBeReplacedAnywhereInTheSetKeepsTheWholeOldSet) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to own files as two users";
+    for (std::size_t refusing = 0; refusing < old_set.size(); ++refusing) {
+        const std::string name = old_set[refusing].first;
+        SCOPED_TRACE("sticky folder, foreign " + name);
+        for (const std::string& e : entries()) fs::remove(at(e));
+        ::chmod(dir.c_str(), 01777);
+        put_set(old_set);
+        for (const auto& f : old_set) {
+            if (f.first == name) continue;
+            ASSERT_EQ(::chown(at(f.first).c_str(), 65534, 65534), 0);
+        }
+        ::chmod(at(name).c_str(), 0644);
+        const std::optional<std::string> report =
+            in_child([&] { return describe(store->commit(new_set)); }, {true});
+        EXPECT_EQ(report, failed(SaveProblem::NoPermission, name));
+        expect_set(old_set);
+        expect_no_leftovers();
+        EXPECT_EQ(entries().size(), old_set.size());
+    }
+    // A new game resets the checkpoint and the death counter together.
+    for (const std::string& e : entries()) fs::remove(at(e));
+    put("outfile.txt", "7 2 100");
+    put("DeadFile.txt", "5");
+    ASSERT_EQ(::chown(at("outfile.txt").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(in_child([&] { NewGame(*store); return std::string("done"); }, {true}), "done");
+    EXPECT_EQ(get("outfile.txt"), "7 2 100");
+    EXPECT_EQ(get("DeadFile.txt"), "5");
+    expect_no_leftovers();
+    ::chmod(dir.c_str(), 0777);
+
+    for (std::size_t refusing = 0; refusing < old_set.size(); ++refusing) {
+        const std::string name = old_set[refusing].first;
+        SCOPED_TRACE("immutable " + name);
+        for (const std::string& e : entries()) fs::remove(at(e));
+        put_set(old_set);
+        const int fd = ::open(at(name).c_str(), O_RDONLY);
+        int flags = 0;
+        const bool marked = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                            (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+        const SaveResult result = marked ? store->commit(new_set) : SaveResult{};
+        if (marked) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0) ::close(fd);
+        if (!marked) GTEST_SKIP() << "the file system here takes no immutable flag";
+        EXPECT_EQ(describe(result), failed(SaveProblem::NoPermission, name));
+        expect_set(old_set);
+        expect_no_leftovers();
+    }
+}
+
+// Killed with part of the set renamed, in a sticky folder where a file of
+// the rest refuses: the next start cannot finish the set, so it undoes it.
+TEST_F(FolderTest, ASetTheStartCannotFinishIsUndone) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to own files as two users";
+    ::chmod(dir.c_str(), 01777);
+    for (std::size_t i = 0; i < new_set.size(); ++i) {
+        const auto& [name, content] = new_set[i];
+        put(name + ".old", old_set[i].second);
+        if (i < 2) {
+            put(name, content);
+        } else {
+            put(name, old_set[i].second);
+            put(name + ".tmp", content);
+        }
+    }
+    put(pending_set_file, marker_of(names_of(new_set)));
+    for (const std::string& e : entries()) {
+        if (e == "outeqipment.txt") continue;
+        ASSERT_EQ(::chown(at(e).c_str(), 65534, 65534), 0);
+    }
+    ::chmod(at("outeqipment.txt").c_str(), 0644);
+    EXPECT_EQ(in_child([&] { store->recover(all_save_files); return std::string("done"); },
+                       {true}),
+              "done");
+    ::chmod(dir.c_str(), 0777);
+    expect_set(old_set);
+    expect_no_leftovers();
+    EXPECT_EQ(entries().size(), old_set.size());
+}
+
+// Files far larger than memory, made sparse: a load and the start-up read
+// only their first bytes, and take them as damaged.
+TEST_F(FolderTest, AHugeFileIsReadOnlyAsFarAsItsLimit) {
+    const auto huge = [this](const std::string& name, const std::string& start) {
+        put(name, start);
+        std::error_code ec;
+        fs::resize_file(at(name), std::uintmax_t{8} << 30, ec);
+        return !ec;
+    };
+    if (!huge("Name_hero.txt", "Ivan ") || !huge("outfile.txt", "5 2 100 ") ||
+        !huge(pending_set_file, marker_of({"outfile.txt"})))
+        GTEST_SKIP() << "no sparse files here";
+    put("outfile.txt.tmp", "6 2 100");
+    const std::optional<std::string> read = folder_io::read_file(at("Name_hero.txt"), 100);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->size(), 101u);
+    store->recover(all_save_files);
+    EXPECT_FALSE(fs::exists(at(pending_set_file)));
+    EXPECT_FALSE(fs::exists(at("outfile.txt.tmp")));
+    EXPECT_EQ(Load_name_hero(*store), "");
+    EXPECT_EQ(Load_et(*store), 0);
+    EXPECT_EQ(fs::file_size(at("outfile.txt")), std::uintmax_t{8} << 30);
+}
+
+namespace {
+
+// Whether the process waits for a lock (/proc/locks shows its waiters).
+bool waits_for_a_lock(pid_t pid) {
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    const std::string id = " " + std::to_string(pid) + " ";
+    while (std::getline(locks, line))
+        if (line.find("->") != std::string::npos && line.find(id) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+// Another game saving in the same folder holds the lock: a save waits for
+// it, touching nothing, and goes on once it is let go.
+TEST_F(FolderTest, ASaveWaitsForTheLockOfAnotherGame) {
+    put_set(old_set);
+    const int held = ::open(at(lock_file).c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(held);  // the lock stays the parent's alone
+        ::_exit(store->commit(new_set) ? 1 : 0);
+    }
+    while (!waits_for_a_lock(pid)) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the save did not wait";
+        ::sched_yield();
+    }
+    expect_set(old_set);
+    expect_no_leftovers();
+    ::unlink(at(lock_file).c_str());
+    ::close(held);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    expect_set(new_set);
+    expect_no_leftovers();
+    EXPECT_FALSE(fs::exists(at(lock_file)));
 }
 
 TEST(HeldSignals, SignalsWaitUntilTheHoldEnds) {

@@ -130,6 +130,129 @@ TEST_F(FolderTest, AFolderInPlaceOfASaveFileReadsAsNothingAndFailsTheSet) {
     expect_no_leftovers();
 }
 
+// A set killed while it was put back after a file refused its new content,
+// or while it was finished: each file's copy of its old content
+// ("<name>.old") and the markers, in every state the next start can find.
+TEST_F(FolderTest, AnInterruptedUndoIsFinishedAtStartUp) {
+    const std::vector<std::string> names = names_of(new_set);
+    struct Row {
+        const char* what;
+        int replaced;        // files that took their new content (from the first)
+        int put_back;        // of them, the ones whose copy is back already
+        bool undo_marker;    // the undo had begun
+        bool pending_marker; // still there
+        bool expect_new;
+    };
+    const std::vector<Row> rows = {
+        {"copies made, nothing replaced", 0, 0, false, true, true},
+        {"three replaced, then killed", 3, 0, false, true, true},
+        {"three replaced, undo begun", 3, 0, true, true, false},
+        {"three replaced, two put back", 3, 2, true, true, false},
+        {"every one put back, markers left", 3, 3, true, true, false},
+        {"the pending marker gone, the undo one left", 3, 3, true, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const std::string& e : entries()) fs::remove(at(e));
+        for (std::size_t i = 0; i < new_set.size(); ++i) {
+            const int n = static_cast<int>(i);
+            const auto& [name, content] = new_set[i];
+            const std::string& old = old_set[i].second;
+            if (n < row.put_back) {
+                put(name, old);
+            } else {
+                put(name + ".old", old);
+                if (n < row.replaced) put(name, content);
+                else {
+                    put(name, old);
+                    put(name + ".tmp", content);
+                }
+            }
+        }
+        if (row.pending_marker) put(pending_set_file, marker_of(names));
+        if (row.undo_marker) put(undo_set_file, marker_of(names));
+
+        store->recover(all_save_files);
+
+        expect_set(row.expect_new ? new_set : old_set);
+        expect_no_leftovers();
+        EXPECT_EQ(entries().size(), old_set.size());
+    }
+}
+
+// A file of the set that was not there before the save goes again when the
+// set is undone; one whose temporary is still there was never made.
+TEST_F(FolderTest, AnUndoneSetRemovesTheFilesItMade) {
+    put_set(old_set);
+    fs::remove(at("outdop_inv.txt"));
+    for (const auto& [name, content] : old_set)
+        if (name != "outdop_inv.txt") put(name + ".old", content);
+    put("outfile.txt", "13 3 250");
+    put("outdop_inv.txt", "1 2\n0 0\n0 0\n");
+    for (const auto& [name, content] : new_set)
+        if (name != "outfile.txt" && name != "outdop_inv.txt") put(name + ".tmp", content);
+    std::string marker = marker_of(names_of(new_set));
+    marker.replace(marker.find("outdop_inv.txt\n"), 15, "outdop_inv.txt new\n");
+    put(pending_set_file, marker);
+    put(undo_set_file, marker);
+    store->recover(all_save_files);
+    for (const auto& [name, content] : old_set)
+        if (name != "outdop_inv.txt") {
+            EXPECT_EQ(get(name), content) << name;
+        }
+    EXPECT_FALSE(get("outdop_inv.txt"));
+    expect_no_leftovers();
+}
+
+// What the save itself puts beside the files, taken by a folder: the save
+// fails before it touches anything and names what is in the way.
+TEST_F(FolderTest, ANameTheSaveNeedsTakenByAFolderIsNamed) {
+    for (const std::string taken :
+         {"outfile.txt.tmp", "outeqipment.txt.tmp", "Name_hero.txt.old", pending_set_file,
+          undo_set_file}) {
+        SCOPED_TRACE(taken);
+        for (const std::string& e : entries()) fs::remove_all(at(e));
+        put_set(old_set);
+        fs::create_directory(at(taken));
+        EXPECT_EQ(describe(store->commit(new_set)), failed(SaveProblem::NotAFile, taken));
+        expect_set(old_set);
+        EXPECT_TRUE(fs::is_directory(at(taken)));
+        // And the next start leaves it alone too.
+        store->recover(all_save_files);
+        expect_set(old_set);
+        EXPECT_TRUE(fs::is_directory(at(taken)));
+    }
+}
+
+TEST_F(FolderTest, AFolderThatIsGoneCannotVouchForTheOldSet) {
+    fs::remove(dir);
+    const SaveResult result = store->commit(new_set);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->problem, SaveProblem::FolderGone);
+    EXPECT_FALSE(result->old_files_whole);
+    fs::create_directory(dir);
+}
+
+// A file of numbers longer than any the game writes, or a name file longer
+// than a name and its blanks, loads as a damaged one: as nothing.
+TEST_F(FolderTest, AFileOverItsLimitLoadsAsDamaged) {
+    put("outfile.txt", "7 2 100" + std::string(max_number_file, ' '));
+    put("DeadFile.txt", "3" + std::string(max_number_file - 1, '\n'));
+    put("Name_hero.txt", std::string(max_name_file + 1, 'a'));
+    put("outinventar.txt", "21\n" + std::string(max_number_file, '0'));
+    Backpack pack;
+    Equipment eq;
+    ExtraInventory dop;
+    EXPECT_EQ(Load_et(*store), 0);
+    EXPECT_EQ(Load_hp_hero(*store), 0);
+    EXPECT_EQ(Load_dead(*store), 3);  // just at the limit
+    EXPECT_EQ(Load_name_hero(*store), "");
+    Load_inv_and_eqip(*store, pack, eq, dop);
+    EXPECT_EQ(pack.slots[0].id, 0);
+    put("Name_hero.txt", std::string(max_number_file, '\n') + std::string(max_loaded_name, 'b'));
+    EXPECT_EQ(Load_name_hero(*store), std::string(max_loaded_name, 'b'));
+}
+
 class CheckpointFailureTest : public GameTest {};
 
 // The line the player reads for each reason a checkpoint could not be saved.
@@ -151,6 +274,10 @@ TEST_F(CheckpointFailureTest, AFailedCheckpointIsToldInOneLineAndPlayGoesOn) {
          "Игра не сохранена: ошибка записи outinventar.txt. Сохранение могло испортиться."},
         {{SaveProblem::NoSpace, "outfile.txt", false},
          "Игра не сохранена: на диске нет места. Сохранение могло испортиться."},
+        {{SaveProblem::NotAFile, "save_set.pending", true},
+         "Игра не сохранена: save_set.pending — не обычный файл. Прежнее сохранение цело."},
+        {{SaveProblem::FolderGone, "outfile.txt", false},
+         "Игра не сохранена: папка удалена. Что с прежним сохранением, неизвестно."},
     };
     Hero hero;
     Backpack pack;

@@ -250,12 +250,10 @@ std::vector<std::string> route_faults(const RoutePlan& plan, const RouteResult& 
     SaveFiles files = r.files_before;
     std::vector<SaveFiles> writes;
     for (std::size_t i = 0; i < r.writes.size(); ++i) {
-        // A new game resets the checkpoint and the death counter.
-        if (i + 1 < r.writes.size() && r.writes[i] == SaveFiles{{checkpoint_file, "1"}} &&
-            r.writes[i + 1] == SaveFiles{{death_file, "0"}}) {
+        // A new game resets the checkpoint and the death counter, together.
+        if (r.writes[i] == SaveFiles{{checkpoint_file, "1"}, {death_file, "0"}}) {
             files[checkpoint_file] = "1";
             files[death_file] = "0";
-            ++i;
             continue;
         }
         writes.push_back(r.writes[i]);
