@@ -24,7 +24,8 @@ int columns_of(std::string_view row) {
 // A dash standing as a word of its own: "-", "--", or the dash characters.
 bool is_lone_dash(std::string_view word) {
     if (word.empty()) return false;
-    if (word == "\u2013" || word == "\u2014") return text_is_utf8;
+    // The dashes as the text stores them (UTF-8, or one byte of the code page).
+    if (word == "\u2013" || word == "\u2014") return true;
     return word.size() <= 2 && word.find_first_not_of('-') == std::string_view::npos;
 }
 
