@@ -12,7 +12,14 @@ split between two rows. When the game ends on the terminal (Ctrl-C at the
 checkpoint, or a death), the shell's prompt after it starts a row of its
 own.
 
-Needs tmux; skipped without it.
+The Windows x64 game in a Wine console, in tmux windows of 80 and 120
+columns, follows the same route: its screen from chapter 1's screen clear
+to the paragraph after the battle is the Linux game's, row for row (the
+battle's rows compared by kind and column, since each system's C library
+throws its own dice).
+
+Needs tmux; skipped without it. The Wine part needs Wine (skipped without
+it unless TQ_REQUIRE_WINE is set).
 """
 
 import re
@@ -148,9 +155,15 @@ def trimmed(rows):
     return rows
 
 
-def up_to_the_checkpoint(rows):
-    end = next(i for i, row in enumerate(rows) if "Автосохранение..." in row)
+def up_to_the_row(rows, last):
+    """The rows up to the first that holds `last`."""
+    end = next(i for i, row in enumerate(rows) if last in row)
     return rows[:end + 1]
+
+
+# The end of the paragraph after the battle of chapter 1, where the Wine
+# console's screen is compared.
+AFTER_THE_BATTLE = "в сторону своих пещер."
 
 
 def run(cols, offer):
@@ -243,15 +256,18 @@ def first_of(shown, texts, pos):
 def battle_span(rows):
     zone = ZONE_PROMPT.decode()
     first = next(i for i, row in enumerate(rows) if zone in row)
-    last = next(i for i in range(len(rows) - 1, -1, -1)
-                if zone in rows[i] or "героя:" in rows[i] or "сознание" in rows[i])
+    # To the separator that ends the battle.
+    last = next(i for i in range(first, len(rows)) if rows[i].startswith("-----")) - 1
     return first, last
 
 
 def battle_shapes(rows):
-    """The kinds of rows of the battle, numbers left out, with their columns."""
+    """The zone prompts and status lines of the battle, numbers left out,
+    with their columns. (How it ends, and the lines that go with that, are
+    the dice's.)"""
     first, last = battle_span(rows)
-    return sorted({re.sub(r"-?\d+", "N", row) for row in rows[first:last + 1]})
+    return sorted({re.sub(r"-?\d+", "N", row) for row in rows[first:last + 1]
+                   if ZONE_PROMPT.decode() in row or "HP героя:" in row})
 
 
 def without_battle(rows):
@@ -266,8 +282,9 @@ TALL = 200
 
 class WineConsoleScreenTest(unittest.TestCase):
     """textquest-x64.exe in a Wine console, shown in tmux windows of 80 and
-    120 columns, plays the same route: its screen at the checkpoint is the
-    Linux game's, row for row. Needs Wine; skipped without it, unless
+    120 columns, plays the same route: its screen of chapter 1 from the
+    screen clear to the end of the paragraph after the battle is the Linux
+    game's, row for row. Needs Wine; skipped without it, unless
     TQ_REQUIRE_WINE is set."""
 
     @classmethod
@@ -281,8 +298,9 @@ class WineConsoleScreenTest(unittest.TestCase):
             with tempfile.TemporaryDirectory(prefix="tq-screen-") as tmp:
                 output, cls.events = play(Path(tmp), 80, clock, "n")
             with tempfile.TemporaryDirectory(prefix="tq-tmux-") as shown:
-                cls.linux = up_to_the_checkpoint(
-                    screen_of(output, 80, Path(shown), rows=TALL, history=False))
+                cls.linux = up_to_the_row(
+                    screen_of(output, 80, Path(shown), rows=TALL, history=False),
+                    AFTER_THE_BATTLE)
         finally:
             clock.close()
 
@@ -349,11 +367,11 @@ class WineConsoleScreenTest(unittest.TestCase):
                     # A new game clears the screen before chapter 1.
                     wait(lambda shown: None if text in shown else (0, False))
                     pos = 0
-            elif AUTOSAVE.decode() in text:
+            elif AFTER_THE_BATTLE in text:
                 break
             else:
                 subprocess.run(tmux + ["send-keys", "-l", "k"], env=env, check=True)
-        return up_to_the_checkpoint(trimmed(screen().split("\n")))
+        return up_to_the_row(trimmed(screen().split("\n")), AFTER_THE_BATTLE)
 
     def assert_same_screen(self, wine_rows):
         # The battle's throws come from each system's own C library, so its
