@@ -5,9 +5,17 @@
 #include "console/utf8.h"
 
 void Console::read_width() {
-    const int columns = platform_.columns();
-    width_ = columns > 0 ? columns : 0;
+    layout_ = layout_for(platform_.columns(), platform_.moves_to_next_row());
+    width_ = layout_.width;
+    const bool moved = pos_.row_moved;
     pos_ = LinePosition{};
+    pos_.row_moved = moved && width_ > 0;
+}
+
+int Console::rule_length() {
+    settle();
+    if (line_start_) read_width();
+    return ::rule_length(layout_);
 }
 
 void Console::now_at_line_start() {
@@ -31,7 +39,11 @@ void Console::write_at_line_start_or_wrapped(std::string_view text) {
     const std::size_t line_end = pending_.find_last_of("\n\r");
     const std::size_t line = line_end == std::string::npos ? 0 : line_end + 1;
     const std::size_t blank = pending_.find_last_of(" \t");
-    const std::size_t keep = blank != std::string::npos && blank >= line ? blank : line;
+    std::size_t keep = blank != std::string::npos && blank >= line ? blank : line;
+    // A line set by tabs waits for its line end: it goes down whole if it
+    // does not fit after them.
+    const std::size_t tab = pending_.find_last_of('\t');
+    if (tab != std::string::npos && tab >= line) keep = tab;
     if (keep > 0) {
         emit(std::string_view(pending_).substr(0, keep));
         pending_.erase(0, keep);
@@ -39,7 +51,7 @@ void Console::write_at_line_start_or_wrapped(std::string_view text) {
     line_start_ = pending_.empty() && pos_.column == 0;
 }
 
-void Console::emit(std::string_view text) { platform_.write(wrap_text(text, pos_, width_)); }
+void Console::emit(std::string_view text) { platform_.write(wrap_text(text, pos_, layout_)); }
 
 void Console::settle_pending() {
     emit(pending_);
@@ -47,12 +59,12 @@ void Console::settle_pending() {
     line_start_ = pos_.column == 0;
 }
 
-std::string_view Console::lay_out(std::string_view text, bool whole) {
+std::string_view Console::lay_out(std::string_view text, bool whole, bool as_drawn) {
     settle();
     if (line_start_) read_width();
-    if (width_ == 0 || whole) return text;
+    if (width_ == 0 || as_drawn) return text;
     LinePosition after = pos_;
-    laid_ = wrap_text(text, after, width_);
+    laid_ = wrap_text(text, after, layout_, whole);
     return laid_;
 }
 
@@ -64,7 +76,7 @@ void Console::write_laid(std::string_view laid) {
         line_start_ = laid.back() == '\n';
         return;
     }
-    follow_text(laid, pos_, width_);
+    follow_text(laid, pos_, layout_);
     line_start_ = pos_.column == 0;
 }
 

@@ -2,15 +2,18 @@
 // The one writer and reader of the game. Every character the game prints and
 // every byte it reads passes through here on its way to the platform.
 //
-// On a terminal that tells its width, the writer also ends the lines: a line
-// breaks at the last blank before the right edge (console/wrap.h). It knows
-// the column across everything printed, and it holds back the last word of a
-// print until the word is whole (the next blank or line end, or anything
-// that is not text: a flush, a colour, a key wait, a read), so that a word
-// printed in pieces is still moved down whole. The width is read again at
-// the start of every line, so a resized window is honoured from the next
-// paragraph on. With no width (output redirected, or a terminal that does
-// not tell) every byte goes out as it was written.
+// On a terminal that tells its width, the writer also lays the screen out as
+// the 80-column console would show it (console/wrap.h): rows of at most 80
+// columns, a line end where a full row would go on by itself, lines broken at
+// the last blank before the right edge. It knows the column across
+// everything printed, and it holds back the last word of a print until the
+// word is whole (the next blank or line end, or anything that is not text: a
+// flush, a colour, a key wait, a read), so that a word printed in pieces is
+// still moved down whole; a line set by tabs is held from its last tab to its
+// line end. The width is read again at the start of every line, so a resized
+// window is honoured from the next paragraph on. With no width (output
+// redirected, or a terminal that does not tell) every byte goes out as it
+// was written.
 
 #include <cstdint>
 #include <string>
@@ -70,11 +73,12 @@ public:
 
     // Paced printing. lay_out gives the text as it will stand on the screen
     // from where the line is now: line ends in place of the blanks where its
-    // lines break, or the text as it is when `whole` (the logo and the
-    // separator keep their shape) or when nothing is wrapped. The view stays
-    // valid until the next call. write_laid then writes it, in as many
+    // lines break and after full rows; a `whole` text (the separator) is not
+    // broken at blanks; a text `as_drawn` (the logo, which cannot be made
+    // smaller) and every text when nothing is laid out go as they are. The
+    // view stays valid until the next call. write_laid then writes it, in as many
     // pieces as the printer likes, and breaks nothing more.
-    std::string_view lay_out(std::string_view text, bool whole);
+    std::string_view lay_out(std::string_view text, bool whole, bool as_drawn = false);
     void write_laid(std::string_view laid);
     // While paced printing watches the keyboard (see Platform::watch_keys).
     void watch_keys(bool on) { platform_.watch_keys(on); }
@@ -98,6 +102,12 @@ public:
 
     // The width the text is laid out for now; 0 while nothing is wrapped.
     int width() const { return width_; }
+    // How many dashes the separator has from here: 80, or a whole row of a
+    // narrower window.
+    int rule_length();
+    // The last character written filled a row, and the line end that begins
+    // the next row is still to be written (it is part of the laid text).
+    bool row_full() const { return width_ > 0 && pos_.column >= width_; }
 
 private:
     // Writes the text with its control characters shown (controls_shown).
@@ -116,6 +126,7 @@ private:
 
     Platform& platform_;
     int width_ = 0;
+    Layout layout_;
     // Nothing has been written on the current line yet.
     bool line_start_ = true;
     // Where the line stands after what has gone out (kept while wrapping).

@@ -25,6 +25,8 @@ enum class Paced {
 class Pacer {
 public:
     Pacer(Console& con, int delay_ms, Paced kind = Paced::Text);
+    // `steps` characters spread evenly over `total_us`.
+    Pacer(Console& con, std::int64_t total_us, std::int64_t steps, Paced kind);
     // Waits until the next character is due. True when a key has cut the
     // printing short (from then on every tick returns true at once).
     bool tick();
@@ -35,7 +37,9 @@ public:
 private:
     Console& con_;
     std::int64_t start_us_;
-    std::int64_t step_us_;
+    // Character i is due at start + i * total / steps.
+    std::int64_t total_us_;
+    std::int64_t steps_;
     std::int64_t ticks_ = 0;
     Paced kind_;
     bool cut_ = false;
@@ -49,5 +53,6 @@ void print_paced(Console& con, std::string_view text, Pacer& pacer);
 void text_izm1(Console& con, std::string_view text);
 void text_izm1(Console& con, std::string_view text, Pacer& pacer);
 
-// 80 dashes at 30 ms each; the line is not ended.
+// 80 dashes at 30 ms each; the line is not ended. On a window narrower than
+// 80 columns, as many dashes as a row holds, over the same 2.4 s.
 void Punk(Console& con);

@@ -52,10 +52,13 @@ public:
         return false;
     }
 
-    // The width of the window the output goes to, in columns (one character
-    // of the game's text is one column), as far as the game may fill a line;
-    // 0 when the output is not a terminal or the terminal does not tell.
+    // The width of the window the output goes to, in columns; 0 when the
+    // output is not a terminal or the terminal does not tell.
     virtual int columns() { return 0; }
+    // The window goes to the next row by itself as soon as the last column of
+    // a row is written (a Windows console), instead of keeping the cursor
+    // there until the next character (a Linux terminal).
+    virtual bool moves_to_next_row() { return false; }
     // What the player types at a reader is shown on the screen, its Enter
     // included, so that the next output begins a line.
     virtual bool typing_echoed() { return false; }

@@ -30,6 +30,8 @@ struct TerminalState {
     struct termios original {};
     volatile sig_atomic_t changed = 0;  // the terminal is not in its own mode
     volatile sig_atomic_t attribute = -1;  // the colour last set, to set again after a stop
+    // What the game wrote last on the terminal did not end its line.
+    volatile sig_atomic_t mid_line = 0;
 };
 
 TerminalState term;
@@ -56,8 +58,18 @@ void restore_terminal() {
     }
 }
 
+// The game's last line is ended, so that the shell's prompt that comes after
+// it starts a row of its own. Async-signal-safe.
+void end_last_line() {
+    if (term.out_is_tty && term.mid_line) {
+        write_all(STDOUT_FILENO, "\n", 1);
+        term.mid_line = 0;
+    }
+}
+
 void on_signal(int sig) {
     restore_terminal();
+    end_last_line();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
@@ -65,6 +77,7 @@ void on_signal(int sig) {
 void at_exit() {
     std::cout.flush();
     restore_terminal();
+    end_last_line();
 }
 
 // Console colour bits are blue, green, red; ANSI's are red, green, blue.
@@ -202,6 +215,7 @@ public:
 
     void write(std::string_view bytes) override {
         std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!bytes.empty()) term.mid_line = bytes.back() != '\n';
     }
 
     void flush() override { std::cout.flush(); }
@@ -256,12 +270,15 @@ public:
             term.changed = 0;
         } else {
             set_quiet();
+            // The answer was echoed with its Enter.
+            if (typing_echoed()) term.mid_line = 0;
         }
     }
 
     void clear_screen() override {
         if (!term.out_is_tty) return;
         std::cout << "\x1b[2J\x1b[H" << std::flush;
+        term.mid_line = 0;
     }
 
     void sleep_us(std::int64_t us) override {
@@ -346,6 +363,7 @@ public:
     [[noreturn]] void end_game(const GameEnd& end) override {
         std::cout.flush();
         restore_terminal();
+        end_last_line();
         if (end.kind == EndKind::Signal && end.signal != 0) {
             std::signal(end.signal, SIG_DFL);
             std::raise(end.signal);

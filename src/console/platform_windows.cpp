@@ -34,6 +34,13 @@ ConsoleState console;
 void restore_console() {
     if (console.restored.exchange(true)) return;
     std::cout.flush();
+    // The game's last line is ended, so that the prompt that comes after it
+    // starts a row of its own.
+    CONSOLE_SCREEN_BUFFER_INFO where;
+    if (GetConsoleScreenBufferInfo(console.out, &where) && where.dwCursorPosition.X != 0) {
+        DWORD written = 0;
+        WriteFile(console.out, "\n", 1, &written, nullptr);
+    }
     if (console.have_attributes) SetConsoleTextAttribute(console.out, console.original_attributes);
     if (console.original_output_cp) SetConsoleOutputCP(console.original_output_cp);
     if (console.original_input_cp) SetConsoleCP(console.original_input_cp);
@@ -173,14 +180,15 @@ public:
         }
     }
 
-    // The console moves the cursor to the next row as soon as the last column
-    // of a row is written, so a line end right after a full row would leave
-    // an empty row: the game fills a row up to one column short of the edge.
     int columns() override {
         CONSOLE_SCREEN_BUFFER_INFO info;
-        if (!GetConsoleScreenBufferInfo(console.out, &info) || info.dwSize.X < 2) return 0;
-        return info.dwSize.X - 1;
+        if (!GetConsoleScreenBufferInfo(console.out, &info) || info.dwSize.X < 1) return 0;
+        return info.dwSize.X;
     }
+
+    // The console moves the cursor to the next row as soon as the last column
+    // of a row is written.
+    bool moves_to_next_row() override { return true; }
 
     bool typing_echoed() override {
         DWORD mode = 0;

@@ -1,5 +1,8 @@
 #include "console/wrap.h"
 
+#include <vector>
+
+#include "console/columns.h"
 #include "console/utf8.h"
 
 namespace {
@@ -10,106 +13,265 @@ bool is_line_end(char c) { return c == '\n' || c == '\r'; }
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 int next_tab(int column) { return (column / tab_stop + 1) * tab_stop; }
 
-// Columns taken by a piece of text with no blank and no line end in it.
-int columns_of(std::string_view word) {
+// Columns of a piece of one row, from column 0.
+int columns_of(std::string_view row) {
     int n = 0;
-    for (std::size_t i = 0; i < word.size(); i += char_length_at(word, i)) ++n;
+    for (std::size_t i = 0; i < row.size(); i += char_length_at(row, i))
+        n = row[i] == '\t' ? next_tab(n) : n + char_columns_at(row, i);
     return n;
 }
 
-}  // namespace
-
-std::string wrap_text(std::string_view text, LinePosition& pos, int width) {
-    if (width < 1) return std::string(text);
-    std::string out;
-    out.reserve(text.size() + text.size() / 32 + 2);
-    int column = pos.column;
-    bool after_blank = pos.after_blank;
-    // Where in `out` the last blank of the current line stands, if this text
-    // wrote one: that is where the line breaks when a word does not fit.
-    std::size_t blank = std::string::npos;
-    // The text begins with a word, on a line that earlier text left after a
-    // blank; while that first word is written, it can still move down whole.
-    bool first_word_may_move = pos.after_blank && pos.column > 0;
-
-    for (std::size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        if (is_line_end(c)) {
-            out += c;
-            column = 0;
-            after_blank = true;
-            blank = std::string::npos;
-            first_word_may_move = false;
-            ++i;
-            continue;
-        }
-        if (is_blank(c)) {
-            const int next = c == '\t' ? next_tab(column) : column + 1;
-            if (next > width) {
-                // No room for the blank: the line ends here instead.
-                out += '\n';
-                column = 0;
-                blank = std::string::npos;
-            } else {
-                out += c;
-                column = next;
-                blank = out.size() - 1;
-            }
-            after_blank = true;
-            first_word_may_move = false;
-            ++i;
-            continue;
-        }
-        if (column >= width) {
-            if (blank != std::string::npos) {
-                // The word goes down whole; the blank before it ends the line.
-                out[blank] = '\n';
-                column = columns_of(std::string_view(out).substr(blank + 1));
-                blank = std::string::npos;
-            } else if (first_word_may_move) {
-                // The blank before the word is already on the screen: the line
-                // ends after it.
-                out.insert(out.begin(), '\n');
-                column = columns_of(std::string_view(out).substr(1));
-                first_word_may_move = false;
-            } else {
-                // Nothing to break at on this line: the word is broken at the edge.
-                out += '\n';
-                column = 0;
-            }
-        }
-        const std::size_t len = char_length_at(text, i);
-        out.append(text.substr(i, len));
-        ++column;
-        after_blank = false;
-        i += len;
-    }
-    pos = {column, after_blank};
-    return out;
+// A dash standing as a word of its own: "-", "--", or the dash characters.
+bool is_lone_dash(std::string_view word) {
+    if (word.empty()) return false;
+    // The dashes as the text stores them (UTF-8, or one byte of the code page).
+    if (word == "\u2013" || word == "\u2014") return true;
+    return word.size() <= 2 && word.find_first_not_of('-') == std::string_view::npos;
 }
 
-void follow_text(std::string_view text, LinePosition& pos, int width) {
+class Wrapper {
+public:
+    Wrapper(std::string_view text, const LinePosition& pos, const Layout& layout, bool whole)
+        : text_(text), width_(layout.width), moves_itself_(layout.moves_itself), whole_(whole),
+          column_(pos.column), after_blank_(pos.after_blank), after_tab_(pos.after_tab),
+          moved_(pos.row_moved) {
+        out_.reserve(text.size() + text.size() / 32 + 2);
+        // A blank already on the screen ends the row so far: a text that
+        // begins with a word can still go down to the next row there.
+        if (!whole_ && pos.after_blank && pos.column > 0) breaks_.push_back({on_screen, pos.after_tab});
+    }
+
+    std::string run(LinePosition& pos) {
+        for (std::size_t i = 0; i < text_.size();) {
+            const char c = text_[i];
+            if (is_line_end(c)) {
+                if (column_ >= width_) go_on();
+                out_ += c;
+                new_row();
+                moved_ = false;
+                ++i;
+            } else if (c == ' ') {
+                if (column_ >= width_ && !whole_) {
+                    // The row is full up to this blank; it breaks here unless
+                    // what follows belongs with the row's last word.
+                    const int k = choose_break(i, true);
+                    if (k >= 0) break_at(k);
+                }
+                if (column_ >= width_) go_on();
+                if (moved_ && !whole_) {
+                    // The full row above was the line's end; the blank goes.
+                    moved_ = false;
+                    ++i;
+                    continue;
+                }
+                put_blank(" ", column_ + 1, false);
+                ++i;
+            } else if (c == '\t') {
+                // A row that text filled goes on to the next, where the tab
+                // counts from column 0.
+                if (column_ >= width_ && !after_tab_) go_on();
+                if (column_ >= width_ || next_tab(column_) > width_) {
+                    // No room for the tab on this row: the line ends here
+                    // instead, and what the tabs set far right starts the next
+                    // row at column 0.
+                    if (column_ >= width_) go_on();
+                    else out_ += '\n';
+                    new_row();
+                    moved_ = false;
+                    while (i < text_.size() && text_[i] == '\t') ++i;
+                    continue;
+                }
+                put_blank("\t", next_tab(column_), true);
+                ++i;
+            } else {
+                const std::size_t len = char_length_at(text_, i);
+                const int w = char_columns_at(text_, i);
+                if (column_ + w > width_) make_room(i, w);
+                out_.append(text_.substr(i, len));
+                column_ += w;
+                after_blank_ = false;
+                after_tab_ = false;
+                moved_ = false;
+                i += len;
+            }
+        }
+        if (column_ >= width_) go_on();
+        pos = {column_, after_blank_, after_tab_, moved_};
+        return std::move(out_);
+    }
+
+private:
+    static constexpr std::size_t on_screen = std::string::npos;
+    // A blank of the current row where the line may break: its place in the
+    // output, or on_screen for one written before this text.
+    struct Break {
+        std::size_t at;
+        bool tab;
+    };
+
+    void new_row() {
+        column_ = 0;
+        after_blank_ = true;
+        after_tab_ = false;
+        breaks_.clear();
+    }
+
+    // The row is full: the next one begins.
+    void go_on() {
+        if (!moves_itself_) out_ += '\n';
+        new_row();
+        moved_ = true;
+    }
+
+    void put_blank(const char* blank, int next, bool tab) {
+        out_ += blank;
+        column_ = next;
+        after_blank_ = true;
+        after_tab_ = tab;
+        moved_ = false;
+        if (!whole_) breaks_.push_back({out_.size() - 1, tab});
+    }
+
+    // The text from `i` to the end of its line, as columns from column 0 of
+    // a row; -1 when a tab comes before the line's end.
+    int rest_of_line(std::size_t i) const {
+        std::size_t end = i;
+        while (end < text_.size() && !is_line_end(text_[end])) {
+            if (text_[end] == '\t') return -1;
+            ++end;
+        }
+        return columns_of(text_.substr(i, end - i));
+    }
+
+    // The word that starts at `i` (up to the next blank or line end).
+    std::string_view word_at(std::size_t i) const {
+        std::size_t end = i;
+        while (end < text_.size() && !is_blank(text_[end]) && !is_line_end(text_[end])) ++end;
+        return text_.substr(i, end - i);
+    }
+
+    std::string_view after(const Break& b) const {
+        return b.at == on_screen ? std::string_view(out_) : std::string_view(out_).substr(b.at + 1);
+    }
+
+    // Which break the row takes for the character at `i`, or -1 for none.
+    // `at_blank`: the row is full and `i` is the blank after it, where the
+    // line breaks unless a break before suits better.
+    int choose_break(std::size_t i, bool at_blank = false) const {
+        if (breaks_.empty()) return -1;
+        // A line set by tabs goes down whole from its last tab, if it then
+        // fits on a row.
+        for (std::size_t k = breaks_.size(); k-- > 0;) {
+            if (!breaks_[k].tab) continue;
+            const std::string_view before = after(breaks_[k]);
+            const int rest = rest_of_line(i);
+            if (before.find('\t') == std::string_view::npos && rest >= 0 &&
+                columns_of(before) + rest <= width_)
+                return static_cast<int>(k);
+            break;
+        }
+        const int last = static_cast<int>(breaks_.size()) - 1;
+        // A dialogue dash does not begin a row: the word before it goes down
+        // with it.
+        if (at_blank) return is_lone_dash(word_at(i + 1)) ? last : -1;
+        std::string word(after(breaks_[last]));
+        word += word_at(i);
+        if (last > 0 && is_lone_dash(word)) return last - 1;
+        return last;
+    }
+
+    void break_at(int k) {
+        const Break b = breaks_[k];
+        std::size_t start;  // where the new row begins in the output
+        if (b.at == on_screen) {
+            out_.insert(out_.begin(), '\n');
+            start = 1;
+            for (Break& other : breaks_)
+                if (other.at != on_screen) ++other.at;
+        } else {
+            out_[b.at] = '\n';
+            start = b.at + 1;
+        }
+        breaks_.erase(breaks_.begin(), breaks_.begin() + k + 1);
+        column_ = columns_of(std::string_view(out_).substr(start));
+        moved_ = false;
+    }
+
+    // The character at `i`, `w` columns wide, does not fit on the row.
+    void make_room(std::size_t i, int w) {
+        if (!whole_) {
+            const int k = choose_break(i);
+            if (k >= 0) {
+                break_at(k);
+                if (column_ + w <= width_) return;
+            }
+        }
+        // Nothing to break at on this row: the word is broken at the edge.
+        if (column_ >= width_) {
+            go_on();
+        } else {
+            out_ += '\n';
+            new_row();
+        }
+        moved_ = false;
+    }
+
+    std::string_view text_;
+    int width_;
+    bool moves_itself_;
+    bool whole_;
+    std::string out_;
+    int column_;
+    bool after_blank_;
+    bool after_tab_;
+    bool moved_;
+    std::vector<Break> breaks_;
+};
+
+}  // namespace
+
+Layout layout_for(int columns, bool terminal_moves_itself) {
+    if (columns <= 0) return {};
+    if (columns > console_columns) return {console_columns, false};
+    // A Linux terminal of exactly 80 columns keeps the cursor in the last
+    // column of a full row: it gets the line end that the console would not.
+    return {columns, terminal_moves_itself};
+}
+
+int rule_length(const Layout& layout) {
+    return layout.width > 0 && layout.width < console_columns ? layout.width : console_columns;
+}
+
+std::string wrap_text(std::string_view text, LinePosition& pos, const Layout& layout, bool whole) {
+    if (layout.width < 1) return std::string(text);
+    return Wrapper(text, pos, layout, whole).run(pos);
+}
+
+void follow_text(std::string_view text, LinePosition& pos, const Layout& layout) {
+    const int width = layout.width;
     for (std::size_t i = 0; i < text.size();) {
         const char c = text[i];
         if (is_line_end(c)) {
-            pos = {0, true};
+            // After a full row the line end is the one the layout wrote there.
+            const bool moved = width > 0 && pos.column >= width;
+            pos = {0, true, false, moved};
             ++i;
             continue;
         }
-        if (width > 0 && pos.column >= width) pos.column = 0;  // the terminal goes down a line
+        if (width > 0 && pos.column >= width) pos = {0, true, false, true};
         if (c == '\t') {
             const int next = next_tab(pos.column);
             pos.column = width > 0 && next > width ? width : next;
             pos.after_blank = true;
-            ++i;
-        } else if (c == ' ') {
-            ++pos.column;
-            pos.after_blank = true;
+            pos.after_tab = true;
             ++i;
         } else {
-            ++pos.column;
-            pos.after_blank = false;
+            pos.column += c == ' ' ? 1 : char_columns_at(text, i);
+            pos.after_blank = c == ' ';
+            pos.after_tab = false;
             i += char_length_at(text, i);
         }
+        pos.row_moved = false;
+        if (layout.moves_itself && width > 0 && pos.column >= width) pos = {0, true, false, true};
     }
 }

@@ -110,8 +110,8 @@ TEST_F(Cp1251Test, ACyrillicNameIsSavedAndLoadedInTheCodePage) {
     EXPECT_EQ(Load_name_hero(store), bytes);
 }
 
-// A word that fills the line to the edge stays on it; one more character
-// sends it down.
+// A word that fills the line to the edge stays on it (the console goes on to
+// the next row by itself); one more character sends it down.
 TEST(Cp1251Text, WordWrapCountsOneColumnAByte) {
     struct Row {
         std::string text;
@@ -123,11 +123,13 @@ TEST(Cp1251Text, WordWrapCountsOneColumnAByte) {
         {"ещё «всё»", 8, "ещё\n«всё»"},
         {"№ — ёж", 6, "№ — ёж"},
         {"№ — ёж", 5, "№ —\nёж"},
+        // The dash of a dialogue never starts a row.
+        {"ab ёж — №", 6, "ab\nёж — №"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text + " / " + std::to_string(row.width));
         LinePosition pos;
-        EXPECT_EQ(wrap_text(row.text, pos, row.width), row.laid);
+        EXPECT_EQ(wrap_text(row.text, pos, Layout{row.width, true}), row.laid);
     }
 }
 

@@ -130,7 +130,8 @@ TEST_F(PacedKeys, TheRestOfAWrappedParagraphIsLaidOutAsIfNothingWasPressed) {
     screen.screen_columns = 20;
     screen.presses_at = {100000};
     paragraph("Грамота Сынов Марса - вещь поистине чудесная");
-    EXPECT_EQ(out(), "Грамота Сынов Марса\n- вещь поистине\nчудесная{key}\n");
+    // (The dialogue dash takes "Марса" down with it.)
+    EXPECT_EQ(out(), "Грамота Сынов\nМарса - вещь\nпоистине чудесная{key}\n");
     EXPECT_EQ(screen.presses_taken, 1);
 }
 

@@ -30,12 +30,12 @@ TEST(WrapRule, BreaksAtTheLastBlankBeforeTheEdge) {
         {"a line that fits is left alone", "один два", {0, true}, 20, "один два", {8, false}},
         {"a word ending exactly at the edge stays; the blank after it ends the line",
          "один два три", {0, true}, 8, "один два\nтри", {3, false}},
-        {"the last word ends exactly at the edge", "один два три", {0, true}, 12,
-         "один два три", {12, false}},
+        {"the last word fills the row: the next row begins", "один два три", {0, true}, 12,
+         "один два три\n", {0, true, false, true}},
         {"a word crossing the edge goes down; the blank before it becomes the line end",
          "один два три", {0, true}, 10, "один два\nтри", {3, false}},
         {"a Cyrillic letter is one column, not two bytes", "Жили были дед и баба", {0, true}, 10,
-         "Жили были\nдед и баба", {10, false}},
+         "Жили были\nдед и баба\n", {0, true, false, true}},
         {"the death warning of chapter 1 on 60 columns",
          "ПОСЛЕ СМЕРТИ ИГРА АВТОМАТИЧЕСКИ ЗАКРЫВАЕТСЯ И ВАМ НУЖНО ЗАЙТИ ЗАНОВО И ЗАГРУЗИТСЯ С "
          "СОХРАНЕНИЯ...",
@@ -55,31 +55,51 @@ TEST(WrapRule, BreaksAtTheLastBlankBeforeTheEdge) {
         {"a word longer than the line is broken at the edge", "абвгдежзик", {0, true}, 4,
          "абвг\nдежз\nик", {2, false}},
         {"a long word after a blank goes down first, then breaks at the edge", "аб вгдежзик",
-         {0, true}, 4, "аб\nвгде\nжзик", {4, false}},
-        {"a tab goes on to the next multiple of 8", "ab\tcdef", {0, true}, 11, "ab\ncdef",
-         {4, false}},
+         {0, true}, 4, "аб\nвгде\nжзик\n", {0, true, false, true}},
+        {"a tab goes on to the next multiple of 8; the text after it goes down whole",
+         "ab\tcdef", {0, true}, 11, "ab\ncdef", {4, false}},
         {"a tab from the middle of a tab stop", "\tx", {5, true}, 20, "\tx", {9, false}},
+        {"a row full after a blank: the blank at the start of the next row goes", " слово",
+         {0, true, false, true}, 20, "слово", {5, false}},
+        {"a row full after a blank: a tab there stays", "\tслово", {0, true, false, true}, 20,
+         "\tслово", {13, false}},
+        {"a row full, then a line end: an empty row, as on the console", "\nслово",
+         {0, true, false, true}, 20, "\nслово", {5, false}},
         {"a tab with no room left ends the line", "abcdefghij\tk", {0, true}, 12,
          "abcdefghij\nk", {1, false}},
         {"three tabs of indentation, the last one becomes the line end", "\t\t\tНеправильный",
          {0, true}, 30, "\t\t\nНеправильный", {12, false}},
-        {"text after the separator goes on from column 80", " это текст после черты",
-         {80, false}, 100, " это текст после\nчерты", {5, false}},
-        {"text after the separator on a window of 60 (its last 20 dashes on a row of their own)",
-         " один два", {20, false}, 60, " один два", {29, false}},
+        {"a line set by tabs that crosses the edge starts the next row", "\t\t\tHP героя:90\n",
+         {0, true}, 30, "\t\t\nHP героя:90\n", {0, true}},
+        {"the same line when it fits", "\t\t\tHP героя:90\n", {0, true}, 40,
+         "\t\t\tHP героя:90\n", {0, true}},
+        {"a line after tabs that no row holds breaks at its blanks",
+         "\t\t\tодин два три четыре пять шесть семь восемь\n", {0, true}, 30,
+         "\t\t\tодин\nдва три четыре пять шесть семь\nвосемь\n", {0, true}},
+        {"the tabs written before, the line set by them after a colour",
+         "HP героя:0|Герой мёртв!\n", {56, true, true}, 60, "\nHP героя:0|Герой мёртв!\n",
+         {0, true}},
+        {"a dialogue dash never starts a row: the word before it goes down with it",
+         "Грамота Сынов Марса - вещь", {0, true}, 20, "Грамота Сынов\nМарса - вещь", {12, false}},
+        {"a dash that fits ends the row", "Грамота Сынов Марса - вещь", {0, true}, 22,
+         "Грамота Сынов Марса -\nвещь", {4, false}},
+        {"a dash glued to its word is a word like any other", "Грамота Сынов -Марса", {0, true},
+         15, "Грамота Сынов\n-Марса", {6, false}},
         {"a blank in the last column ends the line when a word follows", "abcd efgh", {0, true},
          5, "abcd\nefgh", {4, false}},
         {"of two blanks at the edge, the one past it ends the line", "abcd  ef", {0, true}, 5,
          "abcd \nef", {2, false}},
-        {"a trailing blank past the edge", "abcd ", {0, true}, 4, "abcd\n", {0, true}},
+        {"a trailing blank past the edge", "abcd ", {0, true}, 4, "abcd\n",
+         {0, true, false, false}},
         {"no width: nothing changes", "a b c", {3, true}, 0, "a b c", {3, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LinePosition pos = c.from;
-        EXPECT_EQ(wrap_text(c.text, pos, c.width), c.laid);
+        EXPECT_EQ(wrap_text(c.text, pos, Layout{c.width, false}), c.laid);
         EXPECT_EQ(pos.column, c.to.column);
         EXPECT_EQ(pos.after_blank, c.to.after_blank);
+        EXPECT_EQ(pos.row_moved, c.to.row_moved);
     }
 }
 
@@ -93,8 +113,8 @@ TEST(WrapRule, FollowingTextThatIsWrittenAsItStands) {
     };
     const std::string logo_row = "\t       " + std::string(50, '#');
     const std::vector<Case> cases = {
-        {"the separator on 60 columns: 20 dashes on the next row", dashes, {0, true}, 60,
-         {20, false}},
+        {"the separator of a window of 60 and the line end after it", std::string(60, '-') + "\n",
+         {0, true}, 60, {0, true, false, true}},
         {"the separator fills a line of 80", dashes, {0, true}, 80, {80, false}},
         {"and the next character starts the next row", dashes + "x", {0, true}, 80, {1, false}},
         {"the logo's indentation", "\t       ", {0, true}, 100, {15, true}},
@@ -106,7 +126,7 @@ TEST(WrapRule, FollowingTextThatIsWrittenAsItStands) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LinePosition pos = c.from;
-        follow_text(c.text, pos, c.width);
+        follow_text(c.text, pos, Layout{c.width, false});
         EXPECT_EQ(pos.column, c.to.column);
         EXPECT_EQ(pos.after_blank, c.to.after_blank);
     }
@@ -124,7 +144,8 @@ protected:
 };
 
 const std::string charter = "Грамота Сынов Марса - вещь поистине чудесная";  // 44 characters
-const std::string charter_at_20 = "Грамота Сынов Марса\n- вещь поистине\nчудесная";
+// The dash would start the second row: "Марса" goes down with it.
+const std::string charter_at_20 = "Грамота Сынов\nМарса - вещь\nпоистине чудесная";
 const std::string charter_at_30 = "Грамота Сынов Марса - вещь\nпоистине чудесная";
 
 TEST_F(WrappedConsole, AParagraphBreaksTheSameWayInBothReadingModes) {
@@ -168,18 +189,45 @@ TEST_F(WrappedConsole, IndentationPrintedApartFromItsWord) {
     EXPECT_EQ(out(), "\t\t\nНеправильный\n");
 }
 
-TEST_F(WrappedConsole, TextAfterTheSeparatorGoesOnFromItsEnd) {
-    window(100);
+TEST_F(WrappedConsole, OnAWideWindowTheSeparatorEndsItsRowAndWordsWrapAt80) {
+    window(120);
     Punk(con);
-    con << " это текст после черты\n";
-    EXPECT_EQ(out(), dashes + " это текст после\nчерты\n");
+    con << "-Чего такой хмурый? Поди, опять в карты проигрался, и теперь думаешь, где взять "
+           "денег\n";
+    EXPECT_EQ(out(), dashes +
+                         "\n-Чего такой хмурый? Поди, опять в карты проигрался, и теперь думаешь, "
+                         "где взять\nденег\n");
+    EXPECT_EQ(screen.total_sleep_us(), 2'400'000);
 }
 
-TEST_F(WrappedConsole, TheSeparatorIsNeverBrokenAndTheLineGoesOnAfterIt) {
+TEST_F(WrappedConsole, OnANarrowWindowTheSeparatorIsARowOfDashesOverTheSameTime) {
+    struct Case {
+        int columns;
+        std::size_t dashes;
+    };
+    for (const Case& c : {Case{60, 60}, Case{40, 40}, Case{79, 79}, Case{80, 80}, Case{0, 80}}) {
+        SCOPED_TRACE(::testing::Message() << c.columns << " columns");
+        ScriptedPlatform platform;
+        platform.screen_columns = c.columns;
+        Console console(platform);
+        Punk(console);
+        console << " один два\n";
+        const std::string rule(c.dashes, '-');
+        EXPECT_EQ(platform.transcript(), c.columns == 0 ? rule + " один два\n"
+                                                        : rule + "\nодин два\n");
+        EXPECT_EQ(platform.total_sleep_us(), 2'400'000);
+        EXPECT_EQ(platform.sleeps.size(), c.dashes);
+    }
+}
+
+TEST_F(WrappedConsole, TheBattleStatusLinesOnANarrowWindow) {
     window(60);
-    Punk(con);
-    con << " один два\n";
-    EXPECT_EQ(out(), dashes + " один два\n");
+    tabulation7(con);
+    con << "HP героя:" << 40 << '\n';
+    tabulation7(con);
+    con.attribute(4);
+    con << "HP героя:0|Герой мёртв!\n";
+    EXPECT_EQ(out(), "\t\t\t\t\t\t\nHP героя:40\n\t\t\t\t\t\t\t{4/0}\nHP героя:0|Герой мёртв!\n");
 }
 
 TEST_F(WrappedConsole, TheLogoKeepsItsShapeOnANarrowWindow) {
@@ -235,8 +283,14 @@ TEST_F(WrappedConsole, AScreenClearStartsALine) {
     window(10);
     con << "абвгд";
     screen_clear(con);
-    con << "абвгдежзик\n";
-    EXPECT_EQ(out(), "абвгд{cls}абвгдежзик\n");
+    con << "абвгдежзи\n";
+    EXPECT_EQ(out(), "абвгд{cls}абвгдежзи\n");
+}
+
+TEST_F(WrappedConsole, ALineEndAfterAFullRowLeavesAnEmptyRowAsOnTheConsole) {
+    window(10);
+    con << "абвгдежзик\nабв\n";
+    EXPECT_EQ(out(), "абвгдежзик\n\nабв\n");
 }
 
 TEST_F(WrappedConsole, EverythingHeldBackIsOutBeforeAColourAKeyWaitOrARead) {

@@ -258,9 +258,14 @@ class InterruptTest(PtyTestCase):
         self.assertIsNotNone(rc)
         self.assertIn(rc, (-signal.SIGINT, 128 + signal.SIGINT, 0))
         self.assert_terminal_restored(game)
-        # The colours are put back last; the terminal itself may echo "^C".
+        # The colours are put back last, then the game's last line is ended
+        # if it was not, so that the shell's prompt starts a row of its own;
+        # the terminal itself may echo "^C".
         tail = game.output().replace(b"^C", b"")
-        self.assertTrue(tail.endswith(RESET), tail[-60:])
+        before_reset, reset, after = tail.rpartition(RESET)
+        self.assertEqual(reset, RESET, tail[-60:])
+        self.assertIn(after, (b"", b"\r\n"), tail[-60:])
+        self.assertEqual(after == b"", before_reset.endswith(b"\n"), tail[-60:])
 
     def test_ctrl_c_at_title_key_wait_restores_line_mode_echo_and_colours(self):
         game = self.start()

@@ -54,9 +54,9 @@ ANSWERS = [
     ("Хочешь помогу?..(y/n):", "n"),
 ]
 DASH_RUN = re.compile(rb"-{2,}")
-# The separator is 80 dashes drawn whole; on 60 columns the terminal puts
-# the last 20 on the next row itself.
-SEPARATOR = b"-" * 80
+# The separator is 80 dashes; on 60 columns it is a row of 60, and what
+# follows it starts the next row.
+SEPARATOR = b"-" * WIDTH
 
 setUpModule = require_linux_build
 
@@ -82,11 +82,28 @@ def columns(line):
     return col
 
 
-def screen_columns(line):
-    """Like columns(), but a separator at the start of the line is folded by
-    the terminal: its first 60 dashes fill a row of their own."""
-    n = columns(line)
-    return n - WIDTH if line.startswith(SEPARATOR) else n
+def as_on_the_window(para):
+    """A paragraph as written (where nothing is laid out), with its separators
+    as wide as the window."""
+    return para.replace(b"-" * 80, SEPARATOR)
+
+
+def joins_into(rows, para):
+    """Whether the rows give `para` when each line end between them is taken
+    for the blank it stands for, or for nothing after a full row (where the
+    80-column console goes on to the next row by itself)."""
+    pos = 0
+    for k, row in enumerate(rows):
+        if para[pos:pos + len(row)] != row:
+            return False
+        pos += len(row)
+        if k == len(rows) - 1:
+            break
+        if para[pos:pos + 1] == b" ":
+            pos += 1
+        elif columns(row) != WIDTH:
+            return False
+    return pos == len(para)
 
 
 class ChapterOne:
@@ -110,12 +127,14 @@ class ChapterOne:
     def _still_to_come(self, out):
         """How many characters of the paced text being printed are still to
         come, as far as can be told; 0 when it cannot be told."""
+        if self.paragraphs is None:
+            return 0
         since = SGR_RE.sub(b"", out[self.key_waits[-1] if self.key_waits else 0:])
         text = since.decode("utf-8", "replace")
         dashes = len(text) - len(text.rstrip("-"))
-        if dashes >= 2:  # a separator is being drawn
+        if dashes >= 2:  # a separator is being drawn, a row of the window wide
             return max(0, len(SEPARATOR) - dashes)
-        if self.paragraphs is None or len(self.key_waits) >= len(self.paragraphs):
+        if len(self.key_waits) >= len(self.paragraphs):
             return 0
         para = self.paragraphs[len(self.key_waits)]
         shown = text.replace("\r\n", " ")
@@ -223,10 +242,11 @@ def texts_at_key_waits(out, key_waits):
 
 def region_of(wrapped, para):
     """The end of `wrapped` that shows `para` with some of its blanks turned
-    into line ends, or None when there is no such end."""
-    for ends in range(len(para) + 1):
-        region = wrapped[len(wrapped) - len(para) - ends:]
-        if region.count(CRLF) == ends and region.replace(CRLF, b" ") == para:
+    into line ends and line ends after full rows, or None when there is no
+    such end."""
+    for start in range(len(wrapped) - len(para), max(-1, len(wrapped) - 3 * len(para) - 4), -1):
+        region = wrapped[start:]
+        if joins_into(region.split(CRLF), para):
             return region
     return None
 
@@ -249,7 +269,7 @@ class WrappedChapterOneTest(unittest.TestCase):
                     texts_at_key_waits(self.whole, self.whole_waits))
         for n, (wrapped, whole) in enumerate(pairs, 1):
             # The paragraph as written: the last line before its key wait.
-            para = whole.rsplit(CRLF, 1)[-1]
+            para = as_on_the_window(whole.rsplit(CRLF, 1)[-1])
             if para.strip():
                 yield n, para, region_of(wrapped, para)
 
@@ -263,7 +283,7 @@ class WrappedChapterOneTest(unittest.TestCase):
             with self.subTest(key_wait=n, paragraph=para.decode()[:50]):
                 # Every line end the game added stands where a blank was.
                 self.assertIsNotNone(region, "not shown as written: %r" % para.decode())
-                if screen_columns(para) > WIDTH:
+                if columns(para) > WIDTH:
                     self.assertIn(CRLF, region)
                     broken += 1
         self.assertGreater(broken, 10, "hardly any paragraph was long enough to break")
@@ -276,7 +296,7 @@ class WrappedChapterOneTest(unittest.TestCase):
             for line in region.split(CRLF):
                 lines += 1
                 with self.subTest(key_wait=n, line=line.decode()[:50]):
-                    self.assertLessEqual(screen_columns(line), WIDTH)
+                    self.assertLessEqual(columns(line), WIDTH)
         self.assertGreater(lines, 40)
 
     def test_the_death_warning_breaks_only_at_a_blank(self):
@@ -299,9 +319,13 @@ class WrappedChapterOneTest(unittest.TestCase):
             runs = [m.group(0) for m in DASH_RUN.finditer(plain)]
             self.assertGreaterEqual(len(runs), 5)
             for run in runs:
-                # A line of speech may begin with its dash right after a
-                # separator.
-                self.assertIn(len(run), (80, 81))
+                if out is self.wrapped:
+                    # A row of the window; what follows starts the next row.
+                    self.assertEqual(len(run), WIDTH)
+                else:
+                    # A line of speech may begin with its dash right after a
+                    # separator.
+                    self.assertIn(len(run), (80, 81))
             # On the window of 60 columns keys were pressed during the
             # separators before the battle's zone prompts and before the
             # guard's question; none of them was read as (part of) an answer.
@@ -448,8 +472,8 @@ class TmuxWindow:
 
 class WineConsoleTest(unittest.TestCase):
     """textquest-x64.exe in a Wine console shown in a 60-column tmux window.
-    The console reports its buffer, 60 columns; the game keeps lines one
-    column short of it."""
+    The console reports its buffer, 60 columns; the game fills a row to its
+    last column, after which the console goes on to the next row by itself."""
 
     @classmethod
     def setUpClass(cls):
@@ -495,7 +519,7 @@ class WineConsoleTest(unittest.TestCase):
         self.assertGreater(len(rows), 1, rows)
         self.assertEqual(" ".join(rows), text)
         for row in rows:
-            self.assertLess(len(row), WIDTH, row)
+            self.assertLessEqual(len(row), WIDTH, row)
 
     def test_lines_break_at_blanks_and_a_key_finishes_a_paragraph(self):
         w = self.window
@@ -508,7 +532,10 @@ class WineConsoleTest(unittest.TestCase):
         w.send("Vuviviz", "Enter")
         w.wait_for_row(CREATOR_LINE.split()[-1])
         rows = w.rows()
-        self.assert_broken_at_blanks(self.shown(rows, CREATOR_LINE), CREATOR_LINE)
+        # Exactly a row: the console's last column is used, and the line is
+        # not broken.
+        self.assertEqual(len(CREATOR_LINE), WIDTH)
+        self.assertEqual(self.shown(rows, CREATOR_LINE), [CREATOR_LINE])
         w.send("k")
         w.wait_for_row(MODE_QUESTION)
         self.assert_broken_at_blanks(self.shown(w.rows(), WARNING), WARNING)

@@ -1,0 +1,390 @@
+"""The screen of chapter 1 and its battle as a terminal shows it, at 60, 80
+and 120 columns: the Linux build is played in a pseudo-terminal of each
+width, and what it wrote is played back in a tmux window of the same width
+and read back from the screen (tmux's capture-pane), so that the rows are
+the ones a player sees.
+
+The game lays the screen out as the 80-column console it was made for: at
+80 columns and more the screens are the same row for row; at every width a
+separator stands alone on its row and is as wide as the row (80 dashes at
+most), no battle status line ("HP героя:") is broken in two, and no word is
+split between two rows. When the game ends on the terminal (Ctrl-C at the
+checkpoint, or a death), the shell's prompt after it starts a row of its
+own.
+
+The Windows x64 game in a Wine console, in tmux windows of 80 and 120
+columns, follows the same route: its screen from chapter 1's screen clear
+to the paragraph after the battle is the Linux game's, row for row (the
+battle's rows compared by kind and column, since each system's C library
+throws its own dice).
+
+Needs tmux; skipped without it. The Wine part needs Wine (skipped without
+it unless TQ_REQUIRE_WINE is set).
+"""
+
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+from e2e_support import (
+    require_linux_build,
+    HANG_GUARD, LINUX_EXE, SGR_RE, FixedClock, PtyGame,
+)
+from test_wrap_pty import mode
+
+AUTOSAVE = "Автосохранение...".encode()
+ZONE_PROMPT = "Куда бить(".encode()
+PROMPT = "PROMPT>"
+LOGO_RE = re.compile(r"^[#1_]+$")
+WIDTHS = (60, 80, 120)
+
+
+def setUpModule():
+    require_linux_build()
+    if shutil.which("tmux") is None:
+        raise unittest.SkipTest("tmux is not installed")
+
+
+def answers(offer):
+    return [
+        ("Желаете начать новую игру(y/n):", "y"),
+        ("Введите имя своего героя:", "Vuviviz"),
+        ("Будете ускоренно(1) читать или в плавно(0)?", "1"),
+        ("Хочешь помогу?..(y/n):", offer),
+    ]
+
+
+def play(directory, cols, clock, offer):
+    """Plays chapter 1 in fast reading, every blow at the head. With the
+    offer refused, the game is stopped with Ctrl-C at the checkpoint; taken,
+    the hero dies. Returns everything the game wrote, and what happened in
+    order: ("answer", question, reply) and ("key", the row before the key
+    wait)."""
+    game = PtyGame(LINUX_EXE, directory, env=clock.env(), rows=25, cols=cols)
+    try:
+        script = answers(offer)
+        answered = 0   # the output up to here has been answered
+        sent_at = -1   # the output's length when a key or an answer went last
+        events = []
+        started = time.monotonic()
+        while game.running():
+            if time.monotonic() - started > 6 * HANG_GUARD:
+                raise AssertionError("chapter 1 takes too long; tail: %r" % game.output()[-600:])
+            now = mode(game)
+            out = game.output()
+            since = out[answered:]
+            if now == "answer":
+                reply = None
+                if script and script[0][0].encode() in since:
+                    question, reply = script.pop(0)
+                elif ZONE_PROMPT in since:
+                    question, reply = ZONE_PROMPT.decode(), "1"
+                if reply is not None:
+                    events.append(("answer", question, reply))
+                    game.send(reply.encode() + b"\n")
+                    answered = sent_at = len(out)
+                    continue
+            elif now == "key wait" and len(out) > sent_at:
+                # The game printed since the last key: a new key wait.
+                events.append(("key", last_row(out)))
+                if AUTOSAVE in since:
+                    game.send(b"\x03")
+                    break
+                game.send(b"k")
+                sent_at = len(out)
+                continue
+            time.sleep(0.002)
+        game.wait_exit()
+        return game.output(), events
+    finally:
+        game.close()
+
+
+def last_row(out):
+    """The last row with text that the output leaves on the screen, as a
+    screen shows it (from its last tab on, without the blanks around it)."""
+    for line in reversed(SGR_RE.sub(b"", out).decode("utf-8", "replace").split("\n")):
+        text = line.rsplit("\t", 1)[-1].strip()
+        if text:
+            return text
+    return ""
+
+
+def screen_of(output, cols, directory, rows=25, history=True):
+    """The rows of a tmux window `cols` wide that has been shown `output` and
+    then a prompt, history included (or only those on the screen), without
+    their trailing blanks."""
+    shown = directory / "output.bin"
+    shown.write_bytes(output)
+    conf = directory / "tmux.conf"
+    conf.write_text("set -g history-limit 50000\nset -g status off\n")
+    socket = "tq-screen-%d-%d" % (cols, id(directory))
+    tmux = ["tmux", "-L", socket, "-f", str(conf)]
+    subprocess.run(tmux + ["new-session", "-d", "-x", str(cols), "-y", str(rows),
+                           "cat %s; printf '%s'; exec sleep 600" % (shown, PROMPT)],
+                   check=True, env={"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8",
+                                    "TERM": "xterm", "TMUX_TMPDIR": str(directory)})
+    try:
+        deadline = time.monotonic() + HANG_GUARD
+        while True:
+            span = ["-S", "-", "-E", "-"] if history else []
+            rows = subprocess.run(tmux + ["capture-pane", "-p"] + span,
+                                  capture_output=True, check=True,
+                                  env={"PATH": "/usr/bin:/bin", "TMUX_TMPDIR": str(directory)}
+                                  ).stdout.decode("utf-8", "replace").split("\n")
+            if any(PROMPT in row for row in rows):
+                break
+            if time.monotonic() > deadline:
+                raise AssertionError("the window never showed the output")
+            time.sleep(0.02)
+    finally:
+        subprocess.run(tmux + ["kill-server"], capture_output=True,
+                       env={"PATH": "/usr/bin:/bin", "TMUX_TMPDIR": str(directory)})
+    return trimmed(rows)
+
+
+def trimmed(rows):
+    rows = [row.rstrip() for row in rows]
+    while rows and not rows[-1]:
+        rows.pop()
+    return rows
+
+
+def up_to_the_row(rows, last):
+    """The rows up to the first that holds `last`."""
+    end = next(i for i, row in enumerate(rows) if last in row)
+    return rows[:end + 1]
+
+
+# The end of the paragraph after the battle of chapter 1, where the Wine
+# console's screen is compared.
+AFTER_THE_BATTLE = "в сторону своих пещер."
+
+
+def run(cols, offer):
+    clock = FixedClock()
+    try:
+        with tempfile.TemporaryDirectory(prefix="tq-screen-") as tmp:
+            output, events = play(Path(tmp), cols, clock, offer)
+            with tempfile.TemporaryDirectory(prefix="tq-tmux-") as shown:
+                return output, screen_of(output, cols, Path(shown)), events
+    finally:
+        clock.close()
+
+
+class ScreenOfChapterOneTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        with ThreadPoolExecutor(len(WIDTHS)) as pool:
+            runs = dict(zip(WIDTHS, pool.map(lambda c: run(c, "n"), WIDTHS)))
+        cls.outputs = {c: runs[c][0] for c in WIDTHS}
+        cls.screens = {c: runs[c][1] for c in WIDTHS}
+        cls.events = runs[80][2]
+
+    def test_the_run_reached_the_battle_and_the_checkpoint(self):
+        for cols in WIDTHS:
+            with self.subTest(cols=cols):
+                screen = "\n".join(self.screens[cols])
+                self.assertIn("Автосохранение...", screen)
+                self.assertIn("HP героя:", screen)
+                self.assertIn("Куда бить(", screen)
+
+    def test_at_80_columns_and_more_the_screen_is_the_same_row_for_row(self):
+        self.assertEqual(self.screens[120], self.screens[80])
+
+    def test_a_separator_stands_alone_on_its_row_and_is_as_wide_as_the_row(self):
+        for cols in WIDTHS:
+            with self.subTest(cols=cols):
+                separators = [row for row in self.screens[cols] if "-----" in row]
+                self.assertGreaterEqual(len(separators), 6)
+                for row in separators:
+                    self.assertEqual(row, "-" * min(cols, 80))
+
+    def test_no_battle_status_line_is_broken(self):
+        for cols in WIDTHS:
+            with self.subTest(cols=cols):
+                lines = [row for row in self.screens[cols] if re.search(r"героя:-?\d+$", row)]
+                self.assertGreaterEqual(len(lines), 3)
+                # The first half of a broken line would stand alone.
+                self.assertNotIn("HP", [row.strip() for row in self.screens[cols]])
+                for row in lines:
+                    self.assertRegex(row.strip(), r"^HP героя:-?\d+$")
+                # Far right where the row holds them, at column 0 where not.
+                columns = {len(row) - len(row.lstrip()) for row in lines}
+                self.assertEqual(columns, {56} if cols >= 80 else {0})
+
+    def test_no_word_is_split_between_two_rows(self):
+        for cols in WIDTHS:
+            with self.subTest(cols=cols):
+                text = SGR_RE.sub(b"", self.outputs[cols]).decode("utf-8", "replace")
+                words = set(text.split())
+                for row in self.screens[cols]:
+                    if LOGO_RE.match(row.strip()) or row == PROMPT:
+                        continue
+                    for word in row.split():
+                        self.assertIn(word, words, "in the row %r" % row)
+
+    def test_the_prompt_after_ctrl_c_starts_a_row_of_its_own(self):
+        for cols in WIDTHS:
+            with self.subTest(cols=cols):
+                self.assertEqual(self.screens[cols][-1], PROMPT)
+                self.assertNotEqual(self.screens[cols][-2], "")
+
+
+class ScreenAfterADeathTest(unittest.TestCase):
+    def test_the_prompt_after_a_death_starts_a_row_of_its_own(self):
+        output, screen, _ = run(80, "y")
+        self.assertNotIn(AUTOSAVE, output)
+        self.assertEqual(screen[-1], PROMPT)
+        # The game's last line is right above it, not an empty row.
+        self.assertNotEqual(screen[-2], "")
+
+
+def first_of(shown, texts, pos):
+    """(where, whether it is the second text) of whichever of the two texts
+    is shown first at or after `pos`, or None."""
+    found = [(shown.find(t, pos), k == 1) for k, t in enumerate(texts)]
+    found = [f for f in found if f[0] >= 0]
+    return min(found) if found else None
+
+
+def battle_span(rows):
+    zone = ZONE_PROMPT.decode()
+    first = next(i for i, row in enumerate(rows) if zone in row)
+    # To the separator that ends the battle.
+    last = next(i for i in range(first, len(rows)) if rows[i].startswith("-----")) - 1
+    return first, last
+
+
+def battle_shapes(rows):
+    """The zone prompts and status lines of the battle, numbers left out,
+    with their columns. (How it ends, and the lines that go with that, are
+    the dice's.)"""
+    first, last = battle_span(rows)
+    return sorted({re.sub(r"-?\d+", "N", row) for row in rows[first:last + 1]
+                   if ZONE_PROMPT.decode() in row or "HP героя:" in row})
+
+
+def without_battle(rows):
+    first, last = battle_span(rows)
+    return rows[:first] + ["(the battle)"] + rows[last + 1:]
+
+
+# A window tall enough for chapter 1 from its screen clear to its checkpoint:
+# nothing scrolls, and the whole chapter is on the screen at the end.
+TALL = 200
+
+
+class WineConsoleScreenTest(unittest.TestCase):
+    """textquest-x64.exe in a Wine console, shown in tmux windows of 80 and
+    120 columns, plays the same route: its screen of chapter 1 from the
+    screen clear to the end of the paragraph after the battle is the Linux
+    game's, row for row. Needs Wine; skipped without it, unless
+    TQ_REQUIRE_WINE is set."""
+
+    @classmethod
+    def setUpClass(cls):
+        import test_windows_wine as wine  # its prefix and environment
+        wine.setUpModule()  # skips without Wine, prepares the prefix
+        cls.env = wine.wine_env()
+        cls.wine = wine.WINE
+        clock = FixedClock()
+        try:
+            with tempfile.TemporaryDirectory(prefix="tq-screen-") as tmp:
+                output, cls.events = play(Path(tmp), 80, clock, "n")
+            with tempfile.TemporaryDirectory(prefix="tq-tmux-") as shown:
+                cls.linux = up_to_the_row(
+                    screen_of(output, 80, Path(shown), rows=TALL, history=False),
+                    AFTER_THE_BATTLE)
+        finally:
+            clock.close()
+
+    def wine_screen(self, cols):
+        from e2e_support import WIN64_EXE
+        with tempfile.TemporaryDirectory(prefix="tq-screen-wine-") as tmp:
+            directory = Path(tmp)
+            env = dict(self.env, LANG="C.UTF-8", LC_ALL="C.UTF-8", TMUX_TMPDIR=str(directory))
+            tmux = ["tmux", "-L", "tq-screen-wine-%d" % cols, "-f", "/dev/null"]
+            command = "cd %s && exec %s %s" % (directory, self.wine, WIN64_EXE)
+            subprocess.run(tmux + ["new-session", "-d", "-x", str(cols), "-y", str(TALL),
+                                   command], env=env, check=True)
+            try:
+                return self.follow(tmux, env)
+            finally:
+                subprocess.run(tmux + ["kill-server"], env=env, capture_output=True)
+
+    def follow(self, tmux, env):
+        """Goes through the Linux game's answers and key waits, each once its
+        text is on the Wine console's screen, to the checkpoint."""
+        def screen():
+            return subprocess.run(tmux + ["capture-pane", "-p"], env=env, capture_output=True,
+                                  check=True).stdout.decode("utf-8", "replace")
+
+        def wait(found):
+            deadline = time.monotonic() + 3 * HANG_GUARD
+            while True:
+                shown = screen()
+                at = found(shown)
+                if at is not None:
+                    return at
+                if time.monotonic() > deadline:
+                    raise AssertionError("the Wine console never showed what the Linux game "
+                                         "did; its screen:\n%s" % shown)
+                time.sleep(0.02)
+
+        zone = ZONE_PROMPT.decode()
+        pos = 0
+        previous = None
+        for event in self.events:
+            if event[0] == "answer" and event[1] == zone:
+                continue  # the Windows game's dice are its own: its prompts are answered as they come
+            text = event[1]
+            again, previous = event == previous and event[0] == "key", event
+            if again:
+                # A key wait right after another, with nothing printed
+                # between them but a line end: a key typed ahead is left for
+                # the next wait.
+                subprocess.run(tmux + ["send-keys", "-l", "k"], env=env, check=True)
+                continue
+            while True:
+                at, is_zone = wait(lambda shown: first_of(shown, (text, zone), pos))
+                if not is_zone:
+                    break
+                # A blow at the head, at every zone prompt of the battle.
+                subprocess.run(tmux + ["send-keys", "-l", "1"], env=env, check=True)
+                subprocess.run(tmux + ["send-keys", "Enter"], env=env, check=True)
+                pos = at + len(zone)
+            pos = at + len(text)
+            if event[0] == "answer":
+                subprocess.run(tmux + ["send-keys", "-l", event[2]], env=env, check=True)
+                subprocess.run(tmux + ["send-keys", "Enter"], env=env, check=True)
+                if "Желаете начать новую игру" in text:
+                    # A new game clears the screen before chapter 1.
+                    wait(lambda shown: None if text in shown else (0, False))
+                    pos = 0
+            elif AFTER_THE_BATTLE in text:
+                break
+            else:
+                subprocess.run(tmux + ["send-keys", "-l", "k"], env=env, check=True)
+        return up_to_the_row(trimmed(screen().split("\n")), AFTER_THE_BATTLE)
+
+    def assert_same_screen(self, wine_rows):
+        # The battle's throws come from each system's own C library, so its
+        # rows differ in number and HP; where they stand does not.
+        self.assertEqual(battle_shapes(wine_rows), battle_shapes(self.linux))
+        self.assertEqual(without_battle(wine_rows), without_battle(self.linux))
+
+    def test_at_80_columns_the_screen_is_the_linux_one(self):
+        self.assert_same_screen(self.wine_screen(80))
+
+    def test_at_120_columns_the_screen_is_the_linux_one(self):
+        self.assert_same_screen(self.wine_screen(120))
+
+
+if __name__ == "__main__":
+    unittest.main()
