@@ -99,6 +99,7 @@ def test_groups(suite):
 LONGEST_FIRST = [
     "test_story_pty",
     "test_save_kill",
+    "test_screen_tmux",
     "test_windows_wine.LastChaptersEverywhere",
     "test_wrap_pty.WineConsoleTest",
     "test_hostile_folders.HostileSurroundingsTest",
