@@ -22,3 +22,7 @@ void count_death(Session& s) {
     s.dead_count = hp_add(s.dead_count, 1);
     Save_dead(s.store, s.dead_count);
 }
+
+void Session::count_a_death() { count_death(*this); }
+
+void Session::end_the_game(const GameEnd& why) { end_game(*this, why); }

@@ -7,14 +7,21 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "combat/battlefield.h"
 #include "combat/dice.h"
 #include "console/console.h"
 #include "save/save_store.h"
 
-struct Session {
+struct Session final : Battlefield {
     Session(Platform& platform, DiceSource& dice, SaveStore& store);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
+
+    // What the battles take from the run (see combat/battlefield.h).
+    Console& battle_console() override { return con; }
+    DiceSource& battle_dice() override { return dice; }
+    void count_a_death() override;
+    [[noreturn]] void end_the_game(const GameEnd& why) override;
 
     // A fresh run: the state as at start-up, no deaths counted in memory,
     // no steps reached.

@@ -3,7 +3,8 @@
 #include <iterator>
 #include <optional>
 
-#include "app/session.h"
+#include "combat/battlefield.h"
+#include "console/console.h"
 #include "combat/battle_rules.h"
 #include "combat/dice.h"
 #include "console/colors.h"
@@ -15,32 +16,32 @@
 namespace {
 
 // A plain number; anything else is no move, with the rest of its line dropped.
-int read_move(Session& s, ReadKind kind = ReadKind::Zone) {
-    return read_number_or_drop_line(s.con, kind).value_or(0);
+int read_move(Battlefield& s, ReadKind kind = ReadKind::Zone) {
+    return read_number_or_drop_line(s.battle_console(), kind).value_or(0);
 }
 
-int lose_damage(Session& s, int type) {
+int lose_damage(Battlefield& s, int type) {
     switch (type) {
-    case 1: return random(s.dice, 10, 20);
-    case 2: return random(s.dice, 20, 40);
-    case 3: return random(s.dice, 10, 30);
+    case 1: return random(s.battle_dice(), 10, 20);
+    case 2: return random(s.battle_dice(), 20, 40);
+    case 3: return random(s.battle_dice(), 10, 30);
     case 4: {
-        const int first = random(s.dice, 20, 30);
-        return first + random(s.dice, 1, 15);
+        const int first = random(s.battle_dice(), 20, 30);
+        return first + random(s.battle_dice(), 1, 15);
     }
-    case 5: return random(s.dice, 1, 15);
+    case 5: return random(s.battle_dice(), 1, 15);
     default: return 0;
     }
 }
 
-int lose_dead_damage(Session& s, int type) {
+int lose_dead_damage(Battlefield& s, int type) {
     switch (type) {
-    case 1: return random(s.dice, 10, 15);
-    case 2: return random(s.dice, 20, 40);
-    case 3: return random(s.dice, 10, 30);
-    case 4: return random(s.dice, 20, 30);
-    case 5: return random(s.dice, 1, 15);
-    case 6: return random(s.dice, 15, 20);
+    case 1: return random(s.battle_dice(), 10, 15);
+    case 2: return random(s.battle_dice(), 20, 40);
+    case 3: return random(s.battle_dice(), 10, 30);
+    case 4: return random(s.battle_dice(), 20, 30);
+    case 5: return random(s.battle_dice(), 1, 15);
+    case 6: return random(s.battle_dice(), 15, 20);
     default: return 0;
     }
 }
@@ -66,127 +67,127 @@ constexpr int drunk_hp = 90;
 
 }  // namespace
 
-void fight_lose(Session& s, const Hero& /*hero*/, int type) {
+void fight_lose(Battlefield& s, const Hero& /*hero*/, int type) {
     int pool = hopeless_fight_pool;
     for (int turn = 0; turn < 5; ++turn) {
-        SetColor(s.con, LightRed, Black);
-        s.con << "Куда бить(1-в голову/2-в тело):";
-        SetColor(s.con, White, Black);
+        SetColor(s.battle_console(), LightRed, Black);
+        s.battle_console() << "Куда бить(1-в голову/2-в тело):";
+        SetColor(s.battle_console(), White, Black);
         read_move(s);
         pool -= lose_damage(s, type);
-        tabulation7(s.con);
+        tabulation7(s.battle_console());
         if (pool < 0) {
-            s.con << '\n';
-            SetColor(s.con, Black, LightRed);
-            s.con << "Герой теряет сознание.";
-            SetColor(s.con, White, Black);
+            s.battle_console() << '\n';
+            SetColor(s.battle_console(), Black, LightRed);
+            s.battle_console() << "Герой теряет сознание.";
+            SetColor(s.battle_console(), White, Black);
             return;
         }
-        s.con << "HP героя:" << pool << '\n';
+        s.battle_console() << "HP героя:" << pool << '\n';
     }
 }
 
-void fight_lose_dead(Session& s, const Hero& /*hero*/, int type) {
+void fight_lose_dead(Battlefield& s, const Hero& /*hero*/, int type) {
     int pool = hopeless_fight_pool;
     for (int turn = 0; turn < 5; ++turn) {
-        SetColor(s.con, LightRed, Black);
-        s.con << "Куда бить(1-по голове/2-по телу/3-по ногам):";
-        SetColor(s.con, White, Black);
+        SetColor(s.battle_console(), LightRed, Black);
+        s.battle_console() << "Куда бить(1-по голове/2-по телу/3-по ногам):";
+        SetColor(s.battle_console(), White, Black);
         read_move(s);
         if (type == 6) {
-            tabulation4(s.con);
-            s.con << "Битва с Волками!\n";
+            tabulation4(s.battle_console());
+            s.battle_console() << "Битва с Волками!\n";
         }
         pool -= lose_dead_damage(s, type);
-        tabulation7(s.con);
+        tabulation7(s.battle_console());
         if (pool < 0) {
-            s.con << '\n';
-            SetColor(s.con, Black, LightRed);
-            s.con << "Герой Мёртв." << "Попробуй снова.\n";
-            SetColor(s.con, White, Black);
+            s.battle_console() << '\n';
+            SetColor(s.battle_console(), Black, LightRed);
+            s.battle_console() << "Герой Мёртв." << "Попробуй снова.\n";
+            SetColor(s.battle_console(), White, Black);
             return;
         }
-        s.con << "HP героя:" << pool << '\n';
+        s.battle_console() << "HP героя:" << pool << '\n';
     }
 }
 
-void fight_with_stone(Session& s, const Hero& hero, EndKind on_death) {
+void fight_with_stone(Battlefield& s, const Hero& hero, EndKind on_death) {
     int pool = class_row(hero.hero_class).stone_pool;
     for (;;) {
-        SetColor(s.con, DarkRed, Black);
-        s.con << "Герой бьётся о камни(1-головой/2-спиной/3-конечностями/4-ягодицами):";
-        SetColor(s.con, White, Black);
+        SetColor(s.battle_console(), DarkRed, Black);
+        s.battle_console() << "Герой бьётся о камни(1-головой/2-спиной/3-конечностями/4-ягодицами):";
+        SetColor(s.battle_console(), White, Black);
         const int answer = read_move(s, ReadKind::StoneMove);
         if (answer >= 1 && answer <= static_cast<int>(std::size(stone_moves))) {
             const StoneMove& move = stone_moves[answer - 1];
             pool -= move.loss;
-            s.con << move.line << '\n';
-            tabulation7(s.con);
-            SetColor(s.con, White, LightRed);
-            s.con << move.damage;
-            SetColor(s.con, White, Black);
+            s.battle_console() << move.line << '\n';
+            tabulation7(s.battle_console());
+            SetColor(s.battle_console(), White, LightRed);
+            s.battle_console() << move.damage;
+            SetColor(s.battle_console(), White, Black);
         }
         if (pool < 0) {
-            tabulation7(s.con);
-            s.con << '\n';
-            SetColor(s.con, Black, LightRed);
-            s.con << "В бою Вы смертельно ранили самого себя…" << "Попробуй снова.\n";
-            SetColor(s.con, White, Black);
-            end_game(s, GameEnd{on_death, "the fall on the stones"});
+            tabulation7(s.battle_console());
+            s.battle_console() << '\n';
+            SetColor(s.battle_console(), Black, LightRed);
+            s.battle_console() << "В бою Вы смертельно ранили самого себя…" << "Попробуй снова.\n";
+            SetColor(s.battle_console(), White, Black);
+            s.end_the_game(GameEnd{on_death, "the fall on the stones"});
         }
-        tabulation2(s.con);
-        tabulation3(s.con);
-        tabulation4(s.con);
-        s.con << "HP героя:" << pool << '\n';
+        tabulation2(s.battle_console());
+        tabulation3(s.battle_console());
+        tabulation4(s.battle_console());
+        s.battle_console() << "HP героя:" << pool << '\n';
         if (pool <= 0) return;
     }
 }
 
-int fight_with_human(Session& s, const Hero& /*hero*/, int type, int hp) {
+int fight_with_human(Battlefield& s, const Hero& /*hero*/, int type, int hp) {
     int hero_hp = hp;
     int opponent = type == 1 ? drunk_hp : 0;
-    SetColor(s.con, DarkCyan, Black);
-    tabulation4(s.con);
-    s.con << "БИТВА С БУХИМ УРОДОМ\n";
-    SetColor(s.con, White, Black);
+    SetColor(s.battle_console(), DarkCyan, Black);
+    tabulation4(s.battle_console());
+    s.battle_console() << "БИТВА С БУХИМ УРОДОМ\n";
+    SetColor(s.battle_console(), White, Black);
     for (;;) {
-        const bool critical = critical_throw(s.dice);
-        SetColor(s.con, LightRed, Black);
-        s.con << "Куда бить(1-в голову/2-в тело/3-в ноги):";
-        SetColor(s.con, White, Black);
+        const bool critical = critical_throw(s.battle_dice());
+        SetColor(s.battle_console(), LightRed, Black);
+        s.battle_console() << "Куда бить(1-в голову/2-в тело/3-в ноги):";
+        SetColor(s.battle_console(), White, Black);
         const int answer = read_move(s);
         if (critical) {
             opponent -= critical_damage;
-            show_critical_blow(s.con);
+            show_critical_blow(s.battle_console());
         } else if (answer == 1) {
             opponent -= 30;
         } else if (answer == 2) {
-            if (random_miss(s.dice) == 1)
-                opponent -= random(s.dice, 1, 20);
+            if (random_miss(s.battle_dice()) == 1)
+                opponent -= random(s.battle_dice(), 1, 20);
             else
-                s.con << "Промах\n";
+                s.battle_console() << "Промах\n";
         } else if (answer == 3) {
             opponent -= 10;
         }
 
-        hero_hp = hp_sub(hero_hp, random(s.dice, 1, 10));
+        hero_hp = hp_sub(hero_hp, random(s.battle_dice(), 1, 10));
 
         if (hero_hp < 0) {
-            tabulation7(s.con);
-            SetColor(s.con, DarkRed, Black);
-            s.con << "HP героя:0|Герой мёртв!\n" << "Попробуй снова.\n";
-            end_game(s, GameEnd{EndKind::UncountedDeath, "the brawl"});
+            tabulation7(s.battle_console());
+            SetColor(s.battle_console(), DarkRed, Black);
+            s.battle_console() << "HP героя:0|Герой мёртв!\n" << "Попробуй снова.\n";
+            s.end_the_game(GameEnd{EndKind::UncountedDeath, "the brawl"});
         }
-        tabulation7(s.con);
-        s.con << "HP героя:" << hero_hp << '\n';
+        tabulation7(s.battle_console());
+        s.battle_console() << "HP героя:" << hero_hp << '\n';
         if (opponent <= 0) {
-            tabulation7(s.con);
-            SetColor(s.con, LightRed, Black);
-            s.con << "Бухая скотина мертва!\n";
-            SetColor(s.con, White, Black);
+            tabulation7(s.battle_console());
+            SetColor(s.battle_console(), LightRed, Black);
+            s.battle_console() << "Бухая скотина мертва!\n";
+            SetColor(s.battle_console(), White, Black);
         } else {
-            tabulation7(s.con);
-            s.con << "HP Человека: " << opponent << '\n';
+            tabulation7(s.battle_console());
+            s.battle_console() << "HP Человека: " << opponent << '\n';
         }
         if (opponent <= 0) return hero_hp;
     }

@@ -4,15 +4,15 @@
 #include "console/game_end.h"
 #include "hero/hero.h"
 
-struct Session;
+class Battlefield;
 
 // A hopeless fight: the hero ends unconscious (or, rarely, just beaten).
-void fight_lose(Session& s, const Hero& hero, int type);
+void fight_lose(Battlefield& s, const Hero& hero, int type);
 // A fight the hero cannot survive; the caller ends the game.
-void fight_lose_dead(Session& s, const Hero& hero, int type);
+void fight_lose_dead(Battlefield& s, const Hero& hero, int type);
 // The fall on the stones: only a hero who ends on exactly 0 HP lives. The
 // fall itself counts no death; a caller that has counted one already says
 // so, and the end of the game then reports a counted death.
-void fight_with_stone(Session& s, const Hero& hero, EndKind on_death = EndKind::UncountedDeath);
+void fight_with_stone(Battlefield& s, const Hero& hero, EndKind on_death = EndKind::UncountedDeath);
 // The brawl with a drunk; returns the hero's HP.
-int fight_with_human(Session& s, const Hero& hero, int type, int hp);
+int fight_with_human(Battlefield& s, const Hero& hero, int type, int hp);

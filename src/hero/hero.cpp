@@ -8,7 +8,6 @@
 #include "console/paced.h"
 #include "console/prompts.h"
 #include "hero/hero_classes.h"
-#include "save/save_files.h"
 
 Base::Base() : base_hp(100), base_stat(50), base_extra(0) {}
 
@@ -29,7 +28,7 @@ void Hero::setData(Console& con) {
     con << "Введите имя своего героя:";
     // No longer than a load takes back from the name file, so that the hero
     // who is loaded is the hero who was saved.
-    name = read_word(con, ReadKind::Word, max_loaded_name);
+    name = read_word(con, ReadKind::Word, max_name_bytes);
 
     int answer = 0;
     if (name == "Vuviviz" || name == "Oru") {

@@ -1,9 +1,14 @@
 #pragma once
 // The player character.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+// The longest name a hero can have, in bytes: creation keeps no more of a
+// typed name, and a load takes no more from the name file.
+inline constexpr std::size_t max_name_bytes = 65536;
 
 class Console;
 

@@ -53,7 +53,7 @@ void Load_inv_and_eqip(SaveStore& store, Backpack& backpack, Equipment& equipmen
                        ExtraInventory& extra);
 
 // Longest name a load takes from the name file.
-inline constexpr std::size_t max_loaded_name = 65536;
+inline constexpr std::size_t max_loaded_name = max_name_bytes;
 // Longest file of numbers a load takes; a longer one is damaged and loads
 // as a missing one. The name file may hold that much beside the name.
 inline constexpr std::size_t max_number_file = 8192;
