@@ -313,20 +313,27 @@ class PtyGame:
                 return
             if not data:
                 return
-            now = time.monotonic()
-            with self._lock:
-                self.chunks.append((now, data))
+            self._keep(data)
             self._reading = False
 
+    def _keep(self, data):
+        now = time.monotonic()
+        with self._lock:
+            self.chunks.append((now, data))
+
+    def drained(self):
+        """True when everything the game has written so far is in the output
+        here: nothing waits in the terminal and the reader holds nothing it
+        has not kept. For a game that is blocked in a read, that is all it
+        printed before it."""
+        pending = fcntl.ioctl(self.master, termios.FIONREAD, struct.pack("i", 0))
+        return struct.unpack("i", pending)[0] == 0 and not self._reading
+
     def drain(self, timeout=HANG_GUARD):
-        """Waits until everything the game has written so far is in the
-        output here: nothing waits in the terminal and the reader holds
-        nothing it has not kept. For a game that is blocked in a read, that
-        is all it printed before it."""
+        """Waits until drained()."""
         deadline = time.monotonic() + timeout
         while True:
-            pending = fcntl.ioctl(self.master, termios.FIONREAD, struct.pack("i", 0))
-            if struct.unpack("i", pending)[0] == 0 and not self._reading:
+            if self.drained():
                 return
             if time.monotonic() > deadline:
                 raise AssertionError("the output never drained")

@@ -18,11 +18,8 @@ offers showed and what HP the hero had at each checkpoint.
 Only the Python standard library is used.
 """
 
-import fcntl
 import os
 import re
-import select
-import struct
 import subprocess
 import termios
 import threading
@@ -75,28 +72,10 @@ class StoryPty(_Buffer, PtyGame):
 
     def __init__(self, exe, cwd, env=None):
         self._init_buffer()
-        self._busy = False
         PtyGame.__init__(self, exe, cwd, env=env, rows=0, cols=0)
 
-    def _read_loop(self):
-        while not self._stop:
-            r, _, _ = select.select([self.master], [], [], 0.05)
-            if not r:
-                continue
-            self._busy = True
-            try:
-                data = os.read(self.master, 65536)
-            except OSError:
-                return
-            if not data:
-                return
-            self._append(data)
-            self._busy = False
-
-    def drained(self):
-        """True when everything the game has written has been taken in."""
-        pending = fcntl.ioctl(self.master, termios.FIONREAD, struct.pack("i", 0))
-        return struct.unpack("i", pending)[0] == 0 and not self._busy
+    def _keep(self, data):
+        self._append(data)
 
     def output(self):
         return _Buffer.output(self)

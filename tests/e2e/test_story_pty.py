@@ -379,15 +379,17 @@ class Run:
         self.attempts = 0
 
 
-def play_whole_game(folder):
+def play_on_a_fixed_clock(folder, route, healing, start_chapter, name, stop_when_done=False):
+    """Plays the route in a pseudo-terminal on a fixed clock; gives the Run."""
     run = Run()
     clock = FixedClock(FIRST_SECOND)
     game = StoryPty(LINUX_EXE, folder, env=clock.env())
     try:
-        player = Player(game, IN_TERMINAL, True, whole_game_route(), HealOnceIn(HEALED_IN),
-                        start_chapter=1, folder=folder, name="the whole game")
-        play([player], clock)
-        run.exit_status = game.wait_exit()
+        player = Player(game, IN_TERMINAL, True, route, healing, start_chapter=start_chapter,
+                        folder=folder, name=name)
+        play([player], clock, stop_when_done=stop_when_done)
+        if not stop_when_done:
+            run.exit_status = game.wait_exit()
         run.checkpoints, run.sent = player.checkpoint_files, player.sent
     finally:
         run.output = game.output()
@@ -395,25 +397,17 @@ def play_whole_game(folder):
         clock.close()
     run.files = files_in(folder)
     return run
+
+
+def play_whole_game(folder):
+    return play_on_a_fixed_clock(folder, whole_game_route(), HealOnceIn(HEALED_IN), 1,
+                                 "the whole game")
 
 
 def play_chapters_6_to_10(folder):
     write_checkpoint(folder, **CHECKPOINT_6)
-    run = Run()
-    clock = FixedClock(FIRST_SECOND)
-    game = StoryPty(LINUX_EXE, folder, env=clock.env())
-    try:
-        player = Player(game, IN_TERMINAL, True, chapters_6_to_10_route(),
-                        HealToCap(SWORDSMAN_CAP), start_chapter=6, folder=folder,
-                        name="chapters 6 to 10")
-        play([player], clock, stop_when_done=True)
-        run.checkpoints, run.sent = player.checkpoint_files, player.sent
-    finally:
-        run.output = game.output()
-        game.close()
-        clock.close()
-    run.files = files_in(folder)
-    return run
+    return play_on_a_fixed_clock(folder, chapters_6_to_10_route(), HealToCap(SWORDSMAN_CAP), 6,
+                                 "chapters 6 to 10", stop_when_done=True)
 
 
 def in_background(target, *args):
