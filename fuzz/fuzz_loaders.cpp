@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/script.h"
 #include "harness.h"
 #include "hero/hero.h"
 #include "hero/items.h"
@@ -183,16 +184,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect_same("Save", first, second);
 
     // Written back as a chapter checkpoint: a key, then the five files at once.
-    Hero hero;
-    hero.hero_class = first.hero_class;
-    hero.hp = first.hp;
-    hero.name = first.name;
+    GameState& state = run.session.state;
+    state.hero.hero_class = first.hero_class;
+    state.hero.hp = first.hp;
+    state.hero.name = first.name;
+    state.backpack = first.backpack;
+    state.equipment = first.equipment;
+    state.extra = first.extra;
     const std::size_t writes_before = run.store.writes.size();
     const int keys_before = run.console.keys;
-    must_return(run, "Save_chapter", [&] {
-        Save_chapter(run.session.con, store, first.chapter, hero, first.backpack, first.equipment,
-                     first.extra);
-    });
+    must_return(run, "Save_chapter", [&] { checkpoint(run.session, first.chapter); });
     if (run.console.keys != keys_before + 1)
         fail("the checkpoint did not wait for one key (before, after)", keys_before,
              run.console.keys);

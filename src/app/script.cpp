@@ -1,5 +1,7 @@
 #include "app/script.h"
 
+#include "app/save_failure_line.h"
+
 #include "combat/dice.h"
 #include "combat/encounters.h"
 #include "combat/fight.h"
@@ -122,6 +124,17 @@ void uncounted_death(Session& s, const char* scene) {
 }
 
 void checkpoint(Session& s, std::int32_t next_chapter) {
-    Save_chapter(s.con, s.store, next_chapter, s.state.hero, s.state.backpack, s.state.equipment,
-                 s.state.extra);
+    colour(s, Yellow);
+    line(s, "Автосохранение...");
+    // Closing the game at this message keeps the previous checkpoint.
+    key(s);
+    rest(s);
+    const SaveResult failed = Save_chapter(s.store, next_chapter, s.state.hero, s.state.backpack,
+                                           s.state.equipment, s.state.extra);
+    // The game goes on without the new checkpoint.
+    if (failed) {
+        colour(s, LightRed);
+        line(s, save_failure_line(*failed));
+        rest(s);
+    }
 }

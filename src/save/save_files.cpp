@@ -4,9 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "console/colors.h"
-#include "console/console.h"
-#include "console/prompts.h"
 #include "save/number_reader.h"
 
 // A load sees the whole of any name file it takes.
@@ -65,44 +62,21 @@ void Save(SaveStore& store, std::int32_t chapter, std::int32_t hero_class, std::
     store.write_set(set);
 }
 
-void Save_inv_and_eqip(SaveStore& store, Backpack backpack, Equipment equipment,
-                       ExtraInventory extra) {
+void Save_inv_and_eqip(SaveStore& store, const Backpack& backpack, const Equipment& equipment,
+                       const ExtraInventory& extra) {
     FileSet set;
     add_containers(set, backpack, equipment, extra);
     store.write_set(set);
 }
 
-void Save_chapter(Console& con, SaveStore& store, std::int32_t chapter, Hero hero,
-                  Backpack backpack, Equipment equipment, ExtraInventory extra) {
-    SetColor(con, Yellow, Black);
-    con << "Автосохранение...\n";
-    key_wait(con);
-    SetColor(con, White, Black);
+SaveResult Save_chapter(SaveStore& store, std::int32_t chapter, const Hero& hero,
+                        const Backpack& backpack, const Equipment& equipment,
+                        const ExtraInventory& extra) {
     // All five files of the checkpoint are written before any is replaced.
     FileSet set;
     add_save(set, chapter, hero.hero_class, hero.hp, hero.name);
     add_containers(set, backpack, equipment, extra);
-    if (const SaveResult failed = store.commit(set)) {
-        SetColor(con, LightRed, Black);
-        con << save_failure_line(*failed) << '\n';
-        SetColor(con, White, Black);
-    }
-}
-
-std::string save_failure_line(const SaveFailure& failure) {
-    // Short enough for one line of an 80-column window.
-    std::string why;
-    switch (failure.problem) {
-    case SaveProblem::NoSpace: why = "на диске нет места"; break;
-    case SaveProblem::ReadOnly: why = "диск только для чтения"; break;
-    case SaveProblem::NoPermission: why = "запись в " + failure.file + " запрещена"; break;
-    case SaveProblem::NotAFile: why = failure.file + " — не обычный файл"; break;
-    case SaveProblem::Other: why = "ошибка записи " + failure.file; break;
-    case SaveProblem::FolderGone:
-        return "Игра не сохранена: папка удалена. Что с прежним сохранением, неизвестно.";
-    }
-    return "Игра не сохранена: " + why + ". " +
-           (failure.old_files_whole ? "Прежнее сохранение цело." : "Сохранение могло испортиться.");
+    return store.commit(set);
 }
 
 void save_text(SaveStore& store, std::int32_t reading_mode) {

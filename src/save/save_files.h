@@ -10,8 +10,6 @@
 #include "hero/items.h"
 #include "save/save_store.h"
 
-class Console;
-
 inline constexpr const char* checkpoint_file = "outfile.txt";
 inline constexpr const char* name_file = "Name_hero.txt";
 inline constexpr const char* backpack_file = "outinventar.txt";
@@ -27,17 +25,16 @@ inline const std::vector<std::string> all_save_files = {
 void NewGame(SaveStore& store);
 void Save(SaveStore& store, std::int32_t chapter, std::int32_t hero_class, std::int32_t hp,
           const std::string& name);
-void Save_inv_and_eqip(SaveStore& store, Backpack backpack, Equipment equipment,
-                       ExtraInventory extra);
-// "Автосохранение...", a key, then the five files of the checkpoint together.
-// A checkpoint that cannot be written is told in one line, and play goes on.
-void Save_chapter(Console& con, SaveStore& store, std::int32_t chapter, Hero hero,
-                  Backpack backpack, Equipment equipment, ExtraInventory extra);
+void Save_inv_and_eqip(SaveStore& store, const Backpack& backpack, const Equipment& equipment,
+                       const ExtraInventory& extra);
+// The five files of the checkpoint, together: nothing when they are
+// written, otherwise why not (the previous checkpoint is then kept, as the
+// failure says).
+SaveResult Save_chapter(SaveStore& store, std::int32_t chapter, const Hero& hero,
+                        const Backpack& backpack, const Equipment& equipment,
+                        const ExtraInventory& extra);
 void save_text(SaveStore& store, std::int32_t reading_mode);
 void Save_dead(SaveStore& store, std::int32_t count);
-
-// What the player reads when a checkpoint could not be written.
-std::string save_failure_line(const SaveFailure& failure);
 
 // Every number that cannot be read (missing file, too few numbers, text)
 // loads as 0; a number beyond the 32-bit range loads as the nearest end of

@@ -105,7 +105,7 @@ TEST_F(Cp1251Test, ACyrillicNameIsSavedAndLoadedInTheCodePage) {
     Backpack pack;
     Equipment eq;
     ExtraInventory dop;
-    run([&] { Save_chapter(con, store, 2, hero, pack, eq, dop); });
+    EXPECT_FALSE(Save_chapter(store, 2, hero, pack, eq, dop));
     EXPECT_EQ(read_file("Name_hero.txt"), bytes);
     EXPECT_EQ(Load_name_hero(store), bytes);
 }

@@ -64,7 +64,7 @@ TEST_F(HeroNameTest, ATypedNameIsShownHarmlessAndSavedAsTyped) {
     EXPECT_EQ(text.find('\x07'), std::string::npos);
 
     MemoryStore memory;
-    run([&] { Save_chapter(con, memory, 2, hero, pack, eq, dop); });
+    EXPECT_FALSE(Save_chapter(memory, 2, hero, pack, eq, dop));
     EXPECT_EQ(memory.files[name_file], name);
 }
 
@@ -105,7 +105,7 @@ TEST_F(HeroNameTest, ANameIsCutAtCreationToWhatALoadTakesBack) {
         EXPECT_EQ(hero.name.size(), row.kept);
         EXPECT_EQ(hero.name, row.typed.substr(0, row.kept));
         MemoryStore memory;
-        run([&] { Save_chapter(con, memory, 2, hero, pack, eq, dop); });
+        EXPECT_FALSE(Save_chapter(memory, 2, hero, pack, eq, dop));
         EXPECT_EQ(Load_name_hero(memory), hero.name);
     }
 }

@@ -28,13 +28,15 @@ TEST_F(SaveFilesTest, WorkedExampleOfASwordsmanAfterChapterOne) {
     eq.slots[0].id = Sword;
     pack.slots[0].id = Empty_Flask;
     dop->push_id(0, 1, 2);
-    run([&] { Save_chapter(con, store, 2, hero, pack, eq, dop); });
+    EXPECT_FALSE(Save_chapter(store, 2, hero, pack, eq, dop));
     EXPECT_EQ(read_file("outfile.txt"), "2 2 240");
     EXPECT_EQ(read_file("Name_hero.txt"), "Иван");
     EXPECT_EQ(read_file("outinventar.txt"), "20\n0\n0\n0\n0\n0\n");
     EXPECT_EQ(read_file("outeqipment.txt"), "1\n0\n0\n0\n");
     EXPECT_EQ(read_file("outdop_inv.txt"), "1 2\n0 0\n0 0\n");
-    EXPECT_EQ(out(), "{14/0}Автосохранение...\n{key}{15/0}");
+    // The save files say nothing on the screen and wait for no key.
+    EXPECT_EQ(out(), "");
+    EXPECT_EQ(console.keys, 0);
 }
 
 TEST_F(SaveFilesTest, CheckpointRoundTrip) {
@@ -49,11 +51,9 @@ TEST_F(SaveFilesTest, CheckpointRoundTrip) {
     dop.slots[0].count = 7;
     dop.slots[2].id = 5;
     dop.slots[2].count = -1;
-    run([&] {
-        Save_chapter(con, store, 11, hero, pack, eq, dop);
-        save_text(store, 1);
-        Save_dead(store, 3);
-    });
+    EXPECT_FALSE(Save_chapter(store, 11, hero, pack, eq, dop));
+    save_text(store, 1);
+    Save_dead(store, 3);
     Backpack p2;
     Equipment e2;
     ExtraInventory d2;
@@ -174,18 +174,6 @@ TEST_F(SaveFilesTest, DeathCounterAndReadingMode) {
     EXPECT_EQ(read_file("text_setting.txt"), "0");
     save_text(store, 1);
     EXPECT_EQ(read_file("text_setting.txt"), "1");
-}
-
-TEST_F(SaveFilesTest, CheckpointIsWrittenOnlyAfterTheKey) {
-    write_file("outfile.txt", "3 1 100");
-    Hero hero;
-    hero.hero_class = 1;
-    hero.hp = 50;
-    // The key at "Автосохранение..." never comes: the game is closed there.
-    console.close_at_key = 1;
-    EXPECT_EQ(run([&] { Save_chapter(con, store, 4, hero, pack, eq, dop); }), 0);
-    EXPECT_EQ(read_file("outfile.txt"), "3 1 100");
-    EXPECT_FALSE(file_exists("outinventar.txt"));
 }
 
 TEST_F(SaveFilesTest, SavesLeaveNoTemporariesAndReplaceOldContent) {

@@ -1,5 +1,5 @@
 // The folder store against a real folder: whole sets, the marker left by an
-// interrupted save, leftovers, and the line a failed checkpoint prints.
+// interrupted save, leftovers, and what a failed checkpoint gives back.
 // What only POSIX folders have (links, permission bits, pipes, full disks,
 // held signals) is tested in save_store_posix_test.cpp.
 
@@ -255,67 +255,59 @@ TEST_F(FolderTest, AFileOverItsLimitLoadsAsDamaged) {
 
 class CheckpointFailureTest : public GameTest {};
 
-// The line the player reads for each reason a checkpoint could not be saved.
-TEST_F(CheckpointFailureTest, AFailedCheckpointIsToldInOneLineAndPlayGoesOn) {
-    struct Row {
-        SaveFailure failure;
-        std::string line;
-    };
-    const std::vector<Row> rows = {
-        {{SaveProblem::NoSpace, "outfile.txt", true},
-         "Игра не сохранена: на диске нет места. Прежнее сохранение цело."},
-        {{SaveProblem::ReadOnly, "outfile.txt", true},
-         "Игра не сохранена: диск только для чтения. Прежнее сохранение цело."},
-        {{SaveProblem::NoPermission, "outdop_inv.txt", true},
-         "Игра не сохранена: запись в outdop_inv.txt запрещена. Прежнее сохранение цело."},
-        {{SaveProblem::NotAFile, "Name_hero.txt", true},
-         "Игра не сохранена: Name_hero.txt — не обычный файл. Прежнее сохранение цело."},
-        {{SaveProblem::Other, "outinventar.txt", false},
-         "Игра не сохранена: ошибка записи outinventar.txt. Сохранение могло испортиться."},
-        {{SaveProblem::NoSpace, "outfile.txt", false},
-         "Игра не сохранена: на диске нет места. Сохранение могло испортиться."},
-        {{SaveProblem::NotAFile, "save_set.pending", true},
-         "Игра не сохранена: save_set.pending — не обычный файл. Прежнее сохранение цело."},
-        {{SaveProblem::FolderGone, "outfile.txt", false},
-         "Игра не сохранена: папка удалена. Что с прежним сохранением, неизвестно."},
+// A checkpoint that cannot be written gives back why, exactly as the store
+// tells it, and changes nothing; the files say nothing on the screen.
+TEST_F(CheckpointFailureTest, AFailedCheckpointGivesBackTheStoresReason) {
+    const std::vector<SaveFailure> failures = {
+        {SaveProblem::NoSpace, "outfile.txt", true},
+        {SaveProblem::NoPermission, "outdop_inv.txt", true},
+        {SaveProblem::Other, "outinventar.txt", false},
+        {SaveProblem::FolderGone, "outfile.txt", false},
     };
     Hero hero;
     Backpack pack;
     Equipment eq;
     ExtraInventory dop;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.line);
-        clear_out();
+    for (const SaveFailure& failure : failures) {
+        SCOPED_TRACE(failure.file);
         MemoryStore refusing;
-        refusing.refuse = row.failure;
-        EXPECT_FALSE(run([&] { Save_chapter(con, refusing, 5, hero, pack, eq, dop); }));
-        EXPECT_EQ(out(), "{14/0}Автосохранение...\n{key}{15/0}{12/0}" + row.line + "\n{15/0}");
+        refusing.refuse = failure;
+        const SaveResult result = Save_chapter(refusing, 5, hero, pack, eq, dop);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->problem, failure.problem);
+        EXPECT_EQ(result->file, failure.file);
+        EXPECT_EQ(result->old_files_whole, failure.old_files_whole);
         EXPECT_TRUE(refusing.files.empty());
     }
+    EXPECT_EQ(out(), "");
 }
 
-TEST_F(CheckpointFailureTest, ACheckpointThatIsSavedSaysNothingMore) {
+TEST_F(CheckpointFailureTest, ACheckpointThatIsSavedIsOneSetOfTheFiveFiles) {
     Hero hero;
     Backpack pack;
     Equipment eq;
     ExtraInventory dop;
     MemoryStore memory;
-    run([&] { Save_chapter(con, memory, 5, hero, pack, eq, dop); });
-    EXPECT_EQ(out(), "{14/0}Автосохранение...\n{key}{15/0}");
-    EXPECT_EQ(memory.writes.size(), 1u);
+    EXPECT_FALSE(Save_chapter(memory, 5, hero, pack, eq, dop));
+    ASSERT_EQ(memory.writes.size(), 1u);
+    EXPECT_EQ(memory.writes[0].size(), 5u);
+    for (const char* file : {checkpoint_file, name_file, backpack_file, equipment_file, extra_file})
+        EXPECT_EQ(memory.writes[0].count(file), 1u) << file;
+    EXPECT_EQ(out(), "");
 }
 
-TEST_F(CheckpointFailureTest, AFolderInPlaceOfASaveFileIsToldAtTheCheckpoint) {
+TEST_F(CheckpointFailureTest, AFolderInPlaceOfASaveFileIsNamedInTheFailure) {
     std::filesystem::create_directory("outeqipment.txt");
     write_file("outfile.txt", "4 1 100");
     Hero hero;
     Backpack pack;
     Equipment eq;
     ExtraInventory dop;
-    run([&] { Save_chapter(con, store, 5, hero, pack, eq, dop); });
-    EXPECT_EQ(plain(),
-              "Автосохранение...\nИгра не сохранена: outeqipment.txt — не обычный файл. Прежнее "
-              "сохранение цело.\n");
+    const SaveResult result = Save_chapter(store, 5, hero, pack, eq, dop);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->problem, SaveProblem::NotAFile);
+    EXPECT_EQ(result->file, "outeqipment.txt");
+    EXPECT_TRUE(result->old_files_whole);
     EXPECT_EQ(read_file("outfile.txt"), "4 1 100");
     EXPECT_FALSE(file_exists("Name_hero.txt"));
 }
