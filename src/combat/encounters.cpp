@@ -61,6 +61,43 @@ constexpr StoneMove stone_moves[] = {
 
 static_assert(std::size(stone_moves) == 4, "four ways to hit the stones, answered 1 to 4");
 
+// The two hopeless fights differ in their question, their damage, their
+// last line and the wolves' banner.
+struct HopelessFight {
+    const char* question;
+    int (*damage)(Battlefield& s, int type);
+    const char* last_line;
+    // Type 6 of the deadly fight is a fight with wolves, told every turn.
+    bool wolves_of_type_6;
+};
+
+// Up to five turns against the fight's own pool; the fight is over once the
+// pool falls below 0.
+void hopeless_fight(Battlefield& s, const HopelessFight& fight, int type) {
+    Console& con = s.battle_console();
+    int pool = hopeless_fight_pool;
+    for (int turn = 0; turn < 5; ++turn) {
+        SetColor(con, LightRed, Black);
+        con << fight.question;
+        SetColor(con, White, Black);
+        read_move(s);
+        if (fight.wolves_of_type_6 && type == 6) {
+            tabulation4(con);
+            con << "Битва с Волками!\n";
+        }
+        pool -= fight.damage(s, type);
+        tabulation7(con);
+        if (pool < 0) {
+            con << '\n';
+            SetColor(con, Black, LightRed);
+            con << fight.last_line;
+            SetColor(con, White, Black);
+            return;
+        }
+        con << "HP героя:" << pool << '\n';
+    }
+}
+
 // The drunk's HP in a brawl of type 1; any other type starts him at 0, so
 // that brawl ends after its first turn.
 constexpr int drunk_hp = 90;
@@ -68,47 +105,15 @@ constexpr int drunk_hp = 90;
 }  // namespace
 
 void fight_lose(Battlefield& s, const Hero& /*hero*/, int type) {
-    int pool = hopeless_fight_pool;
-    for (int turn = 0; turn < 5; ++turn) {
-        SetColor(s.battle_console(), LightRed, Black);
-        s.battle_console() << "Куда бить(1-в голову/2-в тело):";
-        SetColor(s.battle_console(), White, Black);
-        read_move(s);
-        pool -= lose_damage(s, type);
-        tabulation7(s.battle_console());
-        if (pool < 0) {
-            s.battle_console() << '\n';
-            SetColor(s.battle_console(), Black, LightRed);
-            s.battle_console() << "Герой теряет сознание.";
-            SetColor(s.battle_console(), White, Black);
-            return;
-        }
-        s.battle_console() << "HP героя:" << pool << '\n';
-    }
+    hopeless_fight(s, {"Куда бить(1-в голову/2-в тело):", lose_damage, "Герой теряет сознание.", false},
+                   type);
 }
 
 void fight_lose_dead(Battlefield& s, const Hero& /*hero*/, int type) {
-    int pool = hopeless_fight_pool;
-    for (int turn = 0; turn < 5; ++turn) {
-        SetColor(s.battle_console(), LightRed, Black);
-        s.battle_console() << "Куда бить(1-по голове/2-по телу/3-по ногам):";
-        SetColor(s.battle_console(), White, Black);
-        read_move(s);
-        if (type == 6) {
-            tabulation4(s.battle_console());
-            s.battle_console() << "Битва с Волками!\n";
-        }
-        pool -= lose_dead_damage(s, type);
-        tabulation7(s.battle_console());
-        if (pool < 0) {
-            s.battle_console() << '\n';
-            SetColor(s.battle_console(), Black, LightRed);
-            s.battle_console() << "Герой Мёртв." << "Попробуй снова.\n";
-            SetColor(s.battle_console(), White, Black);
-            return;
-        }
-        s.battle_console() << "HP героя:" << pool << '\n';
-    }
+    hopeless_fight(s,
+                   {"Куда бить(1-по голове/2-по телу/3-по ногам):", lose_dead_damage,
+                    "Герой Мёртв.Попробуй снова.\n", true},
+                   type);
 }
 
 void fight_with_stone(Battlefield& s, const Hero& hero, EndKind on_death) {
