@@ -16,7 +16,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "console/platform.h"
+#include "console/platform_stdio.h"
 #include "console/utf8.h"
 
 namespace {
@@ -175,7 +175,7 @@ bool ends_the_game(int sig) {
     }
 }
 
-class PosixPlatform final : public Platform {
+class PosixPlatform final : public StdioPlatform {
 public:
     PosixPlatform() {
         // There is no locale called "rus" on Linux; the game's text is UTF-8,
@@ -214,21 +214,8 @@ public:
     }
 
     void write(std::string_view bytes) override {
-        std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        StdioPlatform::write(bytes);
         if (!bytes.empty()) term.mid_line = bytes.back() != '\n';
-    }
-
-    void flush() override { std::cout.flush(); }
-
-    int peek_byte() override {
-        std::cout.flush();
-        const int c = std::cin.peek();
-        return c == std::char_traits<char>::eof() ? -1 : c;
-    }
-
-    int get_byte() override {
-        const int c = std::cin.get();
-        return c == std::char_traits<char>::eof() ? -1 : c;
     }
 
     void set_attribute(int attribute) override {

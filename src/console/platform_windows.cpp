@@ -11,7 +11,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "console/platform.h"
+#include "console/platform_stdio.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ BOOL WINAPI on_console_event(DWORD) {
     return FALSE;  // let Windows end the process as usual
 }
 
-class WindowsPlatform final : public Platform {
+class WindowsPlatform final : public StdioPlatform {
 public:
     WindowsPlatform() {
         std::setlocale(LC_ALL, "rus");
@@ -87,23 +87,6 @@ public:
         console.timer_period = begin_fine_timer();
         SetConsoleCtrlHandler(on_console_event, TRUE);
         std::atexit(restore_console);
-    }
-
-    void write(std::string_view bytes) override {
-        std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-
-    void flush() override { std::cout.flush(); }
-
-    int peek_byte() override {
-        std::cout.flush();
-        const int c = std::cin.peek();
-        return c == std::char_traits<char>::eof() ? -1 : c;
-    }
-
-    int get_byte() override {
-        const int c = std::cin.get();
-        return c == std::char_traits<char>::eof() ? -1 : c;
     }
 
     void set_attribute(int attribute) override {
