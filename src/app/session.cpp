@@ -5,7 +5,7 @@
 #include "save/save_files.h"
 
 Session::Session(Platform& platform_in, DiceSource& dice_in, SaveStore& store_in)
-    : platform(platform_in), con(platform_in), dice(dice_in), store(store_in) {
+    : con(platform_in), dice(dice_in), store(store_in) {
     reset();
 }
 

@@ -27,7 +27,6 @@ struct Session final : Battlefield {
     // no steps reached.
     void reset();
 
-    Platform& platform;
     Console con;
     DiceSource& dice;
     SaveStore& store;

@@ -98,8 +98,6 @@ public:
     // Ends the game: what was written is flushed, the console restored.
     [[noreturn]] void end(const GameEnd& why);
 
-    Platform& platform() { return platform_; }
-
     // The width the text is laid out for now; 0 while nothing is wrapped.
     int width() const { return width_; }
     // How many dashes the separator has from here: 80, or a whole row of a

@@ -104,13 +104,6 @@ void drop_line(Console& con) {
 
 }  // namespace
 
-std::optional<int> read_number(Console& con, ReadKind kind) {
-    const Reading reading(con, kind);
-    return number(con);
-}
-
-void discard_line(Console& con) { drop_line(con); }
-
 std::optional<int> read_number_or_drop_line(Console& con, ReadKind kind) {
     const Reading reading(con, kind);
     std::optional<int> n = number(con);

@@ -23,13 +23,7 @@ std::string read_word(Console& con, ReadKind kind, std::size_t keep = std::strin
 
 // The next number: an optional sign and decimal digits; reading stops at the
 // first character that cannot continue the number, which stays in the input.
-// Gives nothing if no digits follow; that text is still in the input.
-// The value is clamped to the range of a 32-bit integer.
-std::optional<int> read_number(Console& con, ReadKind kind);
-
-// Drops the rest of the current input line.
-void discard_line(Console& con);
-
-// A number, or, when the answer is not a number, nothing with the rest of
-// that line dropped, so that the next question reads afresh.
+// The value is clamped to the range of a 32-bit integer. When the answer is
+// not a number, nothing, with the rest of that line dropped, so that the next
+// question reads afresh.
 std::optional<int> read_number_or_drop_line(Console& con, ReadKind kind);

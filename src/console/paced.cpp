@@ -87,11 +87,6 @@ void text_izm1(Console& con, std::string_view text, Pacer& pacer) {
     con.flush();
 }
 
-void text_izm1(Console& con, std::string_view text) {
-    Pacer pacer(con, 1);
-    text_izm1(con, text, pacer);
-}
-
 void Punk(Console& con) {
     // 80 dashes at 30 ms each; a window narrower than 80 columns gets a row of
     // dashes over the same time.

@@ -49,8 +49,8 @@ private:
 // once a key cuts the pacer short, the rest comes at once.
 void print_paced(Console& con, std::string_view text, Pacer& pacer);
 
-// The text at 1 ms per character, then a line end.
-void text_izm1(Console& con, std::string_view text);
+// The text at the pacer's pace, then a line end (the logo's rows, 1 ms per
+// character on one schedule for the whole logo).
 void text_izm1(Console& con, std::string_view text, Pacer& pacer);
 
 // 80 dashes at 30 ms each; the line is not ended. On a window narrower than

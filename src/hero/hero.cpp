@@ -9,9 +9,7 @@
 #include "console/prompts.h"
 #include "hero/hero_classes.h"
 
-Base::Base() : base_hp(100), base_stat(50), base_extra(0) {}
-
-Hero::Hero() : name(), defence(10), hp(150) { base_stat = 100; }
+Hero::Hero() : name(), defence(10), hp(150) {}
 
 void Hero::text_izm(Console& con, std::string_view text) {
     if (!reading_mode) {
@@ -72,7 +70,6 @@ void Hero::setData(Console& con) {
     }
     hero_class = row.hero_class;
     hp = row.hp;
-    base_stat = row.base_stat;
     defence = row.defence;
 }
 

@@ -12,15 +12,6 @@ inline constexpr std::size_t max_name_bytes = 65536;
 
 class Console;
 
-// Three values every hero carries; nothing in the game reads them.
-class Base {
-public:
-    Base();
-    std::int32_t base_hp;
-    std::int32_t base_stat;
-    std::int32_t base_extra;
-};
-
 // Classes: 1 rogue, 2 swordsman, 3 fishman, 4 creator, 0 tramp.
 enum HeroClass : std::int32_t {
     Tramp = 0,
@@ -30,7 +21,7 @@ enum HeroClass : std::int32_t {
     Creator = 4,
 };
 
-class Hero : public Base {
+class Hero {
 public:
     Hero();
     Hero(const Hero& other) = default;

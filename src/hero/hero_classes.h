@@ -11,7 +11,6 @@ struct HeroClassRow {
     // HP at creation; the powder heals up to it and no further.
     std::int32_t hp;
     std::int32_t defence;
-    std::int32_t base_stat;
     // What the fall on the stones takes from; the hero lives only if it
     // ends on exactly 0.
     std::int32_t stone_pool;
@@ -19,11 +18,11 @@ struct HeroClassRow {
 
 // One row a class, in the order of the class numbers.
 inline constexpr HeroClassRow hero_classes[] = {
-    {Tramp, 10, -10, 0, 0},
-    {Rogue, 220, 10, 105, 200},
-    {Swordsman, 240, 30, 10, 220},
-    {Fishman, 250, 20, 250, 250},
-    {Creator, 99999, 99999, 99999, 99999},
+    {Tramp, 10, -10, 0},
+    {Rogue, 220, 10, 200},
+    {Swordsman, 240, 30, 220},
+    {Fishman, 250, 20, 250},
+    {Creator, 99999, 99999, 99999},
 };
 
 constexpr bool hero_classes_in_order() {

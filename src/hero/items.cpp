@@ -72,15 +72,12 @@ std::int32_t empty_slots(std::span<const Slot> all) {
     return n;
 }
 
-// Every slot empty; the backpack and the equipment number theirs from 1.
+// Every slot empty, with no count left in the extra inventory.
 template <typename Slot>
 void clear(std::span<Slot> all) {
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        all[i].id = 0;
-        if constexpr (requires { all[i].slot; })
-            all[i].slot = static_cast<std::int32_t>(i + 1);
-        else
-            all[i].count = 0;
+    for (Slot& slot : all) {
+        slot.id = 0;
+        if constexpr (requires { slot.count; }) slot.count = 0;
     }
 }
 

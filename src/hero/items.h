@@ -41,7 +41,6 @@ public:
     void show_invent(Console& con) const;
 
     std::int32_t id = 0;
-    std::int32_t slot = 0;
 };
 
 // The equipment, 4 slots.
@@ -54,7 +53,6 @@ public:
     void show_eqip(Console& con) const;
 
     std::int32_t id = 0;
-    std::int32_t slot = 0;
 };
 
 // The extra inventory, 3 slots of an item and a count.

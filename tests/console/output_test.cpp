@@ -79,7 +79,10 @@ TEST_F(OutputTest, LogoIsThirtyTwoRowsOfFiftyInDarkRed) {
 }
 
 TEST_F(OutputTest, TextIzmOnePacesCharactersNotBytes) {
-    run([&] { text_izm1(con, "Шаг!"); });
+    run([&] {
+        Pacer pacer(con, 1, Paced::Picture);
+        text_izm1(con, "Шаг!", pacer);
+    });
     EXPECT_EQ(out(), "Шаг!\n");
     EXPECT_EQ(console.sleeps.size(), 4u);
     EXPECT_EQ(console.total_sleep_us(), 4000);

@@ -9,9 +9,6 @@ class HeroTest : public GameTest {};
 
 TEST_F(HeroTest, ConstructedHero) {
     Hero hero;
-    EXPECT_EQ(hero.base_hp, 100);
-    EXPECT_EQ(hero.base_stat, 100);
-    EXPECT_EQ(hero.base_extra, 0);
     EXPECT_EQ(hero.hp, 150);
     EXPECT_EQ(hero.defence, 10);
     EXPECT_TRUE(hero.name.empty());
@@ -23,34 +20,34 @@ TEST_F(HeroTest, CreationByAnswer) {
         const char* name;
         std::string input;
         std::string hero_name;
-        int hero_class, hp, defence, base_stat;
+        int hero_class, hp, defence;
         bool class_prompt;
         std::string marker;  // a line the class prints
         std::string left;    // unread input afterwards
     };
     const std::vector<Case> cases = {
-        {"rogue", "Иван 1\n", "Иван", 1, 220, 10, 105, true,
+        {"rogue", "Иван 1\n", "Иван", 1, 220, 10, true,
          "~Иван~ По образу жизни - разбойник.\nХитёр,жаден,скользкий словно уж.Красиво говорит и "
          "любит сочную драку.\nХарактер жестокий...\nНе женат...\n" + dash80,
          "\n"},
-        {"swordsman", "Bob\n2\n", "Bob", 2, 240, 30, 10, true,
+        {"swordsman", "Bob\n2\n", "Bob", 2, 240, 30, true,
          "~Bob~ По образу жизни - мечник.\nМолодой воин,отличник боевой подготовки!\nВспыльчив,не "
          "любит гоблинов.\nХарактер скрытный.\nНе женат...\n" + dash80,
          "\n"},
-        {"fishman by the unlisted answer 3", "Fish 3\n", "Fish", 3, 250, 20, 250, true,
+        {"fishman by the unlisted answer 3", "Fish 3\n", "Fish", 3, 250, 20, true,
          "Вы,сука,счастливчик!Ктулху наделил Вас телом рыболюда!\n", "\n"},
-        {"creator by the unlisted answer 4", "God 4\n", "God", 4, 99999, 99999, 99999, true,
+        {"creator by the unlisted answer 4", "God 4\n", "God", 4, 99999, 99999, true,
          "Вы истинный Бог и создатель этого мира,Ваша сила безгранична", "\n"},
         {"creator by the name Vuviviz, no class prompt", "Vuviviz\n1\n", "Vuviviz", 4, 99999,
-         99999, 99999, false, "Вы истинный Бог и создатель этого мира", "\n1\n"},
-        {"creator by the name Oru", "Oru\n", "Oru", 4, 99999, 99999, 99999, false,
+         99999, false, "Вы истинный Бог и создатель этого мира", "\n1\n"},
+        {"creator by the name Oru", "Oru\n", "Oru", 4, 99999, 99999, false,
          "Вы истинный Бог", "\n"},
-        {"another letter case is not the creator", "vuviviz 5\n", "vuviviz", 0, 10, -10, 0, true,
+        {"another letter case is not the creator", "vuviviz 5\n", "vuviviz", 0, 10, -10, true,
          "Вы тупой нищебродный бомж!У вас нихуя нет!\n", "\n"},
-        {"tramp by 0", "T 0\n", "T", 0, 10, -10, 0, true, "Вы тупой нищебродный бомж!", "\n"},
-        {"tramp by a negative number", "T -1\n", "T", 0, 10, -10, 0, true, "Вы тупой", "\n"},
+        {"tramp by 0", "T 0\n", "T", 0, 10, -10, true, "Вы тупой нищебродный бомж!", "\n"},
+        {"tramp by a negative number", "T -1\n", "T", 0, 10, -10, true, "Вы тупой", "\n"},
         {"tramp by a word; the rest of its line is dropped", "T abc def\nn\n", "T", 0, 10, -10,
-         0, true, "Вы тупой", "n\n"},
+         true, "Вы тупой", "n\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,7 +60,6 @@ TEST_F(HeroTest, CreationByAnswer) {
         EXPECT_EQ(hero.hero_class, c.hero_class);
         EXPECT_EQ(hero.hp, c.hp);
         EXPECT_EQ(hero.defence, c.defence);
-        EXPECT_EQ(hero.base_stat, c.base_stat);
         const std::string text = plain();
         EXPECT_EQ(text.rfind("Введите имя своего героя:", 0), 0u);
         EXPECT_EQ(count_of(text, "Выберите класс героя:(1-Разбойник/2-Мечник):"), c.class_prompt ? 1 : 0);

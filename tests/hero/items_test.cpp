@@ -17,14 +17,22 @@ protected:
     ExtraInventory dop;
 };
 
-TEST_F(ItemsTest, ClearingNumbersTheSlots) {
-    pack.slots[2].id = 5;
-    pack->obnylenie();
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(pack.slots[i].id, 0);
-        EXPECT_EQ(pack.slots[i].slot, i + 1);
+TEST_F(ItemsTest, ClearingEmptiesEverySlot) {
+    for (int i = 0; i < 6; ++i) pack.slots[i].id = Keys;
+    for (int i = 0; i < 4; ++i) eq.slots[i].id = Sword;
+    for (int i = 0; i < 3; ++i) {
+        dop.slots[i].id = Powder;
+        dop.slots[i].count = 4;
     }
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(eq.slots[i].slot, i + 1);
+    pack->obnylenie();
+    eq->obnylenie();
+    dop->obnylenie();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(pack.slots[i].id, 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(eq.slots[i].id, 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(dop.slots[i].id, 0);
+        EXPECT_EQ(dop.slots[i].count, 0);
+    }
     EXPECT_EQ(pack->kol_pust(), 6);
     EXPECT_EQ(pack->kol_zap(), 0);
     EXPECT_EQ(eq->kol_zapol(), 0);
