@@ -37,7 +37,7 @@ constexpr const char* save_files[] = {
     checkpoint_file, name_file, backpack_file, equipment_file, extra_file, setting_file, death_file,
 };
 constexpr int save_file_count = sizeof save_files / sizeof save_files[0];
-constexpr char separator = '|';
+constexpr char part_separator = '|';
 
 struct Loaded {
     std::int32_t reading_mode = 0;
@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SaveFiles files;
     std::size_t pos = 0;
     for (int i = 0; i < save_file_count && pos <= input.size(); ++i) {
-        std::size_t end = input.find(separator, pos);
+        std::size_t end = input.find(part_separator, pos);
         if (end == std::string_view::npos) end = input.size();
         files[save_files[i]] = std::string(input.substr(pos, end - pos));
         pos = end + 1;
