@@ -329,6 +329,20 @@ class PtyGame:
         pending = fcntl.ioctl(self.master, termios.FIONREAD, struct.pack("i", 0))
         return struct.unpack("i", pending)[0] == 0 and not self._reading
 
+    def at_rest(self, probe):
+        """Calls probe() (which reads the terminal's mode, say) while every
+        byte the game has written is in the output and none arrives: returns
+        probe's result and the output, or None when output was still on its
+        way. For a game blocked in a read, that output is all it printed
+        before the read; a mode read alone may run ahead of the output."""
+        before = self.output()
+        if not self.drained():
+            return None
+        seen = probe()
+        if not self.drained() or len(self.output()) != len(before):
+            return None
+        return seen, before
+
     def drain(self, timeout=HANG_GUARD):
         """Waits until drained()."""
         deadline = time.monotonic() + timeout

@@ -22,7 +22,6 @@ Needs tmux; skipped without it. The Wine part needs Wine (skipped without
 it unless TQ_REQUIRE_WINE is set).
 """
 
-import os
 import re
 import shutil
 import subprocess
@@ -76,8 +75,15 @@ def play(directory, cols, clock, offer):
         while game.running():
             if time.monotonic() - started > 6 * HANG_GUARD:
                 raise AssertionError("chapter 1 takes too long; tail: %r" % game.output()[-600:])
-            now = mode(game)
-            out = game.output()
+            # The mode and the output are read together: a key wait seen
+            # before its paragraph has come through the terminal would be
+            # taken for the one before (the same last row) or put down with
+            # the wrong row.
+            rest = game.at_rest(lambda: mode(game))
+            if rest is None:
+                time.sleep(0.002)
+                continue
+            now, out = rest
             since = out[answered:]
             if now == "answer":
                 reply = None
@@ -290,12 +296,6 @@ class WineConsoleScreenTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        # Under load, one run in three has seen the Wine console's title
-        # take a key that then also reached the new-game question; until
-        # that is understood the comparison runs only when asked for, so
-        # that it cannot turn a good run red.
-        if not os.environ.get("TQ_WINE_SCREEN"):
-            raise unittest.SkipTest("set TQ_WINE_SCREEN=1 to compare the Wine console's screen")
         import test_windows_wine as wine  # its prefix and environment
         wine.setUpModule()  # skips without Wine, prepares the prefix
         cls.env = wine.wine_env()
