@@ -49,12 +49,10 @@ See bench/README.md.
 """
 
 import argparse
-import fcntl
 import os
 import re
 import select
 import shlex
-import shutil
 import statistics
 import struct
 import subprocess
@@ -65,7 +63,12 @@ import time
 from pathlib import Path
 
 REPO_ROOT = Path(__file__).resolve().parents[1]
-DEFAULT_EXE = Path(os.environ.get("TQ_BUILD_DIR", str(REPO_ROOT / "build"))) / "linux" / "textquest"
+# The end-to-end tests' drivers: the pseudo-terminal, tmux and Wine.
+sys.path.insert(0, str(REPO_ROOT / "tests" / "e2e"))
+from drivers import (  # noqa: E402
+    LINUX_EXE as DEFAULT_EXE, TMUX, WINE, WINEPREFIX, PtyGame, TmuxWindow, make_wine_prefix,
+    wine_env,
+)
 
 SGR_RE = re.compile(rb"\x1b\[[0-9;]*[A-Za-z]")
 LOGO_FIRST_ROW = b"\t       " + b"#" * 50
@@ -80,50 +83,26 @@ MODE_Q = "Будете ускоренно(1) читать или в плавно
 GUARD = 30.0
 
 
-class Game:
-    """The game in a pseudo-terminal; every byte is stamped with the moment it
-    was read from the master side. Single-threaded: output is only read
-    while the benchmark waits, which it does through `pump`."""
+class Game(PtyGame):
+    """The game in the end-to-end tests' pseudo-terminal driver, without a
+    reader thread: output is only read while the benchmark waits, which it
+    does through `pump`. Every byte is stamped with the moment it was read
+    from the master side."""
 
     def __init__(self, exe, cwd, cols=120):
-        self.master, self.slave = os.openpty()
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ,
-                    struct.pack("HHHH", 50 if cols else 0, cols, 0, 0))
-        env = dict(os.environ)
-        env.setdefault("TERM", "xterm")
-        self.proc = subprocess.Popen(
-            [str(exe)], stdin=self.slave, stdout=self.slave, stderr=self.slave, cwd=str(cwd),
-            env=env, start_new_session=True, close_fds=True,
-            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
         self.data = bytearray()
         self.stamps = []  # arrival time of each byte of self.data
+        super().__init__(exe, cwd, rows=50 if cols else 0, cols=cols, reader=False)
 
-    def pump(self, timeout):
-        """Reads whatever arrives within `timeout` seconds (returns after the
-        first chunk)."""
-        r, _, _ = select.select([self.master], [], [], timeout)
-        if not r:
-            return False
-        chunk = os.read(self.master, 65536)
+    def _keep(self, data):
         now = time.perf_counter()
-        self.data += chunk
-        self.stamps.extend([now] * len(chunk))
-        return True
+        self.data += data
+        self.stamps.extend([now] * len(data))
+        super()._keep(data)
 
-    def mode(self):
-        """'key wait' (a read that waits for one key), 'printing' (paced text
-        that a key may finish: keys unechoed, reads that never wait), or
-        'other'."""
-        attrs = termios.tcgetattr(self.slave)
-        flags, cc = attrs[3], attrs[6]
-        if flags & (termios.ICANON | termios.ECHO):
-            return "other"
-        return "key wait" if cc[termios.VMIN] >= 1 else "printing"
-
-    def in_key_wait(self):
-        return self.mode() == "key wait"
-
-    def wait_for(self, pattern, start=0, timeout=GUARD):
+    def find_next(self, pattern, start=0, timeout=GUARD):
+        """Where `pattern` is found at or after `start`, waiting for it; -1
+        if it does not come."""
         deadline = time.perf_counter() + timeout
         while True:
             i = self.data.find(pattern, start)
@@ -133,9 +112,10 @@ class Game:
                 return -1
             self.pump(0.01)
 
-    def wait_key_wait(self, timeout=GUARD):
+    def reach_key_wait(self, timeout=GUARD):
+        """Waits for a read of one key; False if none comes."""
         deadline = time.perf_counter() + timeout
-        while not self.in_key_wait():
+        while not self.in_key_read():
             if time.perf_counter() > deadline or self.proc.poll() is not None:
                 return False
             self.pump(0.001)
@@ -143,9 +123,6 @@ class Game:
         while self.pump(0.0):
             pass
         return True
-
-    def send(self, data):
-        os.write(self.master, data)
 
     def key_latency(self, key=b"k"):
         """Presses a key at a key wait; seconds until the next byte arrives."""
@@ -180,15 +157,14 @@ class Game:
         return None
 
     def close(self):
+        # Ctrl-C first, as a player would end it.
         if self.proc.poll() is None:
             self.send(b"\x03")
             try:
                 self.proc.wait(timeout=2)
             except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
-        os.close(self.master)
-        os.close(self.slave)
+                pass
+        super().close()
 
 
 def span(game, first, last):
@@ -197,14 +173,14 @@ def span(game, first, last):
 
 def logo_ratio(game, search_from):
     """Finds a complete logo after `search_from`; returns (seconds, ratio, end)."""
-    at = game.wait_for(LOGO_FIRST_ROW, search_from)
+    at = game.find_next(LOGO_FIRST_ROW, search_from)
     if at < 0:
         return None
     first = at + len(b"\t       ")
     # The logo ends with the 32nd row: wait for the colour change after it.
     rows_end = first
     for _ in range(32):
-        rows_end = game.wait_for(b"\r\n", rows_end)
+        rows_end = game.find_next(b"\r\n", rows_end)
         if rows_end < 0:
             return None
         rows_end += 2
@@ -277,7 +253,7 @@ def one_run(exe, paragraphs, cols):
             logo = logo_ratio(game, 0)
             if logo:
                 res["logo"].append(("title", logo[0], logo[1]))
-            if not game.wait_key_wait():
+            if not game.reach_key_wait():
                 return res
             # A blocking wait should cost next to nothing.
             before = game.cpu()
@@ -287,33 +263,33 @@ def one_run(exe, paragraphs, cols):
                                None if before[1] is None else after[1] - before[1]))
             res["latency"].append(("title key wait", game.key_latency()))
 
-            if game.wait_for(NEW_GAME_Q) < 0:
+            if game.find_next(NEW_GAME_Q) < 0:
                 return res
             game.send(b"n\n")
-            if game.wait_for(LOAD_Q) < 0:
+            if game.find_next(LOAD_Q) < 0:
                 return res
             mark = len(game.data)
             game.send(b"y\n")
             logo = logo_ratio(game, mark)
             if logo:
                 res["logo"].append(("loading screen", logo[0], logo[1]))
-            if not game.wait_key_wait():
+            if not game.reach_key_wait():
                 return res
             res["latency"].append(("loading tip", game.key_latency()))
 
             # Chapter 1: character creation of a rogue, whose lines end with
             # a separator.
-            if game.wait_for(NAME_Q) < 0:
+            if game.find_next(NAME_Q) < 0:
                 res["note"] = "chapter 1 did not ask for the name"
                 return res
             game.send("Иван\n".encode())
-            if game.wait_for(CLASS_Q) < 0:
+            if game.find_next(CLASS_Q) < 0:
                 return res
             mark = len(game.data)
             game.send(b"1\n")
-            begun = game.wait_for(b"--", mark)
+            begun = game.find_next(b"--", mark)
             before = game.cpu()
-            at = game.wait_for(DASHES, mark)
+            at = game.find_next(DASHES, mark)
             if at >= 0:
                 after = game.cpu()
                 seconds = span(game, at, at + 79)
@@ -323,15 +299,15 @@ def one_run(exe, paragraphs, cols):
                                                 span(game, begun, at + 79)))
 
             # Smooth reading from here on.
-            at = game.wait_for(MODE_Q, mark)
+            at = game.find_next(MODE_Q, mark)
             if at < 0:
                 res["note"] = "the reading-mode question was not reached"
                 return res
             game.send(b"0\n")
-            start = game.wait_for(b"0\r\n", at) + 3
+            start = game.find_next(b"0\r\n", at) + 3
             before = game.cpu()
             for _ in range(paragraphs):
-                if not game.wait_key_wait():
+                if not game.reach_key_wait():
                     break
                 after = game.cpu()
                 end = len(game.data)
@@ -357,7 +333,7 @@ def one_run(exe, paragraphs, cols):
                 if game.mode() == "printing":
                     pressed = time.perf_counter()
                     game.send(b"k")
-                    if game.wait_key_wait():
+                    if game.reach_key_wait():
                         res["finish"].append(game.stamps[-1] - pressed)
             res["hwm"] = game.status("VmHWM")
         finally:
@@ -382,7 +358,6 @@ def one_run(exe, paragraphs, cols):
 # of the moment noted for it (no tmux client is started per key).
 
 WIN_DEFAULT_EXE = DEFAULT_EXE.parent.parent / "win64" / "textquest-x64.exe"
-WINEPREFIX = Path(os.environ.get("TQ_WINEPREFIX", str(REPO_ROOT / "build" / "wine-e2e")))
 WIN_ROWS = 50
 WIN_START_GUARD = 120.0  # the first start of Wine on a cold prefix takes a while
 QUIET = 0.3  # no output for this long: the game waits for a key (paced text
@@ -406,47 +381,41 @@ def stamp_to(path):
         os.write(out, RECORD.pack(now, len(data)) + data)
 
 
-def wine_env():
-    """The environment of the end-to-end tests' Wine runs (the same prefix)."""
-    env = dict(os.environ)
-    env.update(WINEPREFIX=str(WINEPREFIX), WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=")  # no Mono/Gecko installers
-    env.pop("DISPLAY", None)
-    # The console host draws in the terminal's character set: UTF-8.
+def bench_wine_env():
+    """The end-to-end tests' Wine environment (the same prefix), in UTF-8:
+    the console host draws in the terminal's character set."""
+    env = wine_env()
     if "UTF-8" not in " ".join(env.get(k, "") for k in ("LC_ALL", "LC_CTYPE", "LANG")).upper():
         env["LC_ALL"] = "C.UTF-8"
     return env
 
 
-def prepare_wine():
-    wine = shutil.which("wine")
-    if wine is None:
+def prepare_bench_wine():
+    if WINE is None:
         sys.exit("wine is not installed (Debian packages wine, wine32, wine64)")
-    if shutil.which("tmux") is None:
+    if TMUX is None:
         sys.exit("tmux is not installed")
     if not (WINEPREFIX / "system.reg").is_file():
         print("preparing the Wine prefix %s ..." % WINEPREFIX, file=sys.stderr)
-        subprocess.run(["sh", str(REPO_ROOT / "tools" / "wine-prefix.sh"), str(WINEPREFIX)],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600,
-                       check=False)
-    return wine
+        try:
+            make_wine_prefix()
+        except AssertionError as e:
+            sys.exit(str(e))
+    return WINE
 
 
-class TmuxWindow:
-    """A command in a tmux window of its own (a server on a socket of its
-    own), its output stamped by the --stamp-to reader, keys sent through a
-    control client. The command starts once everything is in place."""
+class StampedWindow:
+    """A command in a tmux window of its own (the end-to-end tests' tmux
+    driver), its output stamped by the --stamp-to reader, keys sent through
+    a control client. The command starts once everything is in place."""
 
     def __init__(self, command, env, cols, rows, work):
-        self.tmux = shutil.which("tmux")
-        self.env = env
-        self.socket = "tq-bench-%d-%d" % (os.getpid(), int(time.monotonic() * 1000) % 100000)
         gate = work / "gate"
         stamps = work / "stamps"
         os.mkfifo(gate)
-        self._tmux("new-session", "-d", "-s", "bench", "-x", str(cols), "-y", str(rows),
-                   "read _ < %s; %s" % (shlex.quote(str(gate)), command), check=True)
-        self._tmux("pipe-pane", "-o", "-t", "bench", "exec %s %s --stamp-to %s" % (
+        self.window = TmuxWindow("read _ < %s; %s" % (shlex.quote(str(gate)), command), env,
+                                 cols, rows, folder=work)
+        self.window.run("pipe-pane", "-o", "-t", "game", "exec %s %s --stamp-to %s" % (
             shlex.quote(sys.executable), shlex.quote(str(Path(__file__).resolve())),
             shlex.quote(str(stamps))), check=True)
         deadline = time.monotonic() + 10.0
@@ -454,22 +423,13 @@ class TmuxWindow:
             if time.monotonic() > deadline:
                 raise RuntimeError("tmux did not start the stamping reader")
             time.sleep(0.005)
-        shown = self._tmux("display-message", "-p", "-t", "bench", "#{pane_tty}\n#{socket_path}")
-        self.tty, self.socket_path = shown.decode().split("\n")[:2]
-        self.control = subprocess.Popen(
-            [self.tmux, "-L", self.socket, "-C", "attach-session", "-f", "no-output,ignore-size",
-             "-t", "bench"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, env=env)
+        self.tty = self.window.display("#{pane_tty}").strip()
+        self.control = self.window.control_client()
         self.stamps = open(stamps, "rb")
         self.unread = b""
         self.records = []  # (moment, bytes) as the reader stamped them
         with open(gate, "w") as g:
             g.write("\n")
-
-    def _tmux(self, *args, check=False):
-        return subprocess.run([self.tmux, "-L", self.socket] + list(args), env=self.env,
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                              timeout=30, check=check).stdout
 
     def read(self):
         """The chunks stamped since the last call."""
@@ -486,7 +446,7 @@ class TmuxWindow:
 
     def send(self, *keys):
         """tmux key names or text; returns the moment they were handed over."""
-        line = "send-keys -t bench " + " ".join(shlex.quote(k) for k in keys) + "\n"
+        line = "send-keys -t game " + " ".join(shlex.quote(k) for k in keys) + "\n"
         self.control.stdin.write(line.encode())
         self.control.stdin.flush()
         return time.monotonic()
@@ -496,16 +456,12 @@ class TmuxWindow:
             self.control.stdin.close()
         except OSError:
             pass
-        self._tmux("kill-server")
+        self.window.close()
         try:
             self.control.wait(timeout=5)
         except subprocess.TimeoutExpired:
             self.control.kill()
         self.stamps.close()
-        try:
-            os.unlink(self.socket_path)  # tmux leaves it behind
-        except OSError:
-            pass
 
 
 def tty_processes(tty, name):
@@ -559,7 +515,7 @@ class WineGame:
         command = "cd %s && exec %s %s" % (shlex.quote(str(cwd)), shlex.quote(wine),
                                            shlex.quote(str(exe)))
         self.exe_name = Path(exe).name
-        self.window = TmuxWindow(command, wine_env(), cols, WIN_ROWS, work)
+        self.window = StampedWindow(command, bench_wine_env(), cols, WIN_ROWS, work)
         self.pending = b""
         self.text = ""
         self.times = []
@@ -1017,7 +973,7 @@ def calibrate_writer(log, count):
 
 
 def calibrate(cols):
-    if shutil.which("tmux") is None:
+    if TMUX is None:
         sys.exit("tmux is not installed")
     count = 3000
     with tempfile.TemporaryDirectory(prefix="tq-bench-cal-") as tmp:
@@ -1026,7 +982,7 @@ def calibrate(cols):
         command = "exec %s %s --calibrate-writer %s %d" % (
             shlex.quote(sys.executable), shlex.quote(str(Path(__file__).resolve())),
             shlex.quote(str(log)), count)
-        window = TmuxWindow(command, dict(os.environ), cols, WIN_ROWS, tmp)
+        window = StampedWindow(command, dict(os.environ), cols, WIN_ROWS, tmp)
         sent = []
         try:
             begun = time.monotonic()
@@ -1099,7 +1055,7 @@ def main():
     if windows:
         if args.cols < 2:
             sys.exit("a console window always has a size: --cols must be at least 2")
-        wine = prepare_wine()
+        wine = prepare_bench_wine()
         runs = [one_windows_run(wine, exe, args.paragraphs, args.cols) for _ in range(args.runs)]
         windows_report(exe, runs, args.cols)
         return

@@ -1,6 +1,7 @@
-"""Shared helpers for the end-to-end tests: where the executables are, what the
-title and the loading screen look like, how to prepare a checkpoint, and a
-small driver that runs the Linux build in a pseudo-terminal.
+"""Shared helpers for the end-to-end tests: what the title and the loading
+screen look like, how to prepare a checkpoint, the fixed clock, and runs
+without a terminal. The drivers that run a game (pseudo-terminal, tmux,
+Wine) are in drivers.py.
 
 Only the Python standard library is used.
 """
@@ -8,33 +9,11 @@ Only the Python standard library is used.
 import fcntl
 import os
 import re
-import select
-import signal
-import struct
 import subprocess
 import tempfile
-import termios
-import threading
-import time
 from pathlib import Path
 
-REPO_ROOT = Path(__file__).resolve().parents[2]
-BUILD_DIR = Path(os.environ.get("TQ_BUILD_DIR", str(REPO_ROOT / "build"))).resolve()
-
-LINUX_EXE = BUILD_DIR / "linux" / "textquest"
-WIN64_EXE = BUILD_DIR / "win64" / "textquest-x64.exe"
-WIN32_EXE = BUILD_DIR / "win32" / "textquest-x86.exe"
-
-# Guards against hangs only; nothing here measures speed.
-HANG_GUARD = 20.0
-
-# The games start as from a shell in a terminal window, where Ctrl-C and
-# Ctrl-\ end a program. A suite started in the background of a script (as
-# tools/check.sh starts it) inherits them ignored, and a game keeps a signal
-# it was started with ignored, as nohup wants: Ctrl-C would do nothing. They
-# are given back here, in the process every game is started from.
-signal.signal(signal.SIGINT, signal.default_int_handler)
-signal.signal(signal.SIGQUIT, signal.SIG_DFL)
+from drivers import BUILD_DIR, HANG_GUARD, LINUX_EXE, REPO_ROOT, WIN32_EXE, WIN64_EXE  # noqa: F401
 
 
 # --- What the game shows ------------------------------------------------------
@@ -170,6 +149,48 @@ def snapshot(directory):
     return {p.name: p.read_bytes() for p in sorted(Path(directory).iterdir()) if p.is_file()}
 
 
+# --- The checkpoint the kill tests and the hostile folders play through ------
+
+# The questions as bytes, without their indentation.
+NEW_GAME_PROMPT = NEW_GAME_QUESTION.lstrip("\t").encode()
+LOAD_PROMPT = LOAD_QUESTION.lstrip("\t").encode()
+AUTOSAVE = "Автосохранение...".encode()
+
+CHECKPOINT_FILES = ["outfile.txt", "Name_hero.txt", "outinventar.txt", "outeqipment.txt",
+                    "outdop_inv.txt"]
+MARKER = "save_set.pending"
+# Every other name a save puts beside the files for a while.
+OWN_NAMES = (MARKER, "save_set.undo", "save_set.lock")
+OWN_SUFFIXES = (".tmp", ".old")
+
+# Chapter 12 as a fishman (class 3) with 250 HP, reading fast.
+OLD_SET = {
+    "outfile.txt": b"12 3 250",
+    "Name_hero.txt": b"Ivan\r\n",
+    "outinventar.txt": b"20\r\n0\r\n0\r\n0\r\n0\r\n0\r\n",
+    "outeqipment.txt": b"1\r\n0\r\n0\r\n0\r\n",
+    "outdop_inv.txt": b"1 2\r\n0 0\r\n0 0\r\n",
+}
+# The checkpoint of chapter 13 the game writes for that hero: the chapter,
+# the class and the HP on one line, the name alone, the containers one slot
+# a line.
+NEW_SET = {
+    "outfile.txt": b"13 3 250",
+    "Name_hero.txt": b"Ivan",
+    "outinventar.txt": b"20\n0\n0\n0\n0\n0\n",
+    "outeqipment.txt": b"1\n0\n0\n0\n",
+    "outdop_inv.txt": b"1 2\n0 0\n0 0\n",
+}
+OTHER_FILES = {"text_setting.txt": b"1", "DeadFile.txt": b"3"}
+
+def write_old_checkpoint(directory):
+    for name, content in {**OLD_SET, **OTHER_FILES}.items():
+        (Path(directory) / name).write_bytes(content)
+
+def leftovers(directory):
+    return sorted(n for n in os.listdir(directory) if n.endswith(OWN_SUFFIXES) or n in OWN_NAMES)
+
+
 # --- The calendar clock, and so the dice -------------------------------------------
 
 CLOCK_SOURCE = Path(__file__).resolve().parent / "fixed_clock.c"
@@ -257,212 +278,6 @@ def run_without_terminal(exe, stdin_bytes, cwd, env=None, timeout=HANG_GUARD):
     inp.unlink()
     out.unlink()
     return proc.returncode, data
-
-
-# --- The pseudo-terminal driver ----------------------------------------------------
-
-def _take_terminal():
-    # Runs in the child after setsid: the pty on stdin becomes its
-    # controlling terminal, as in a real terminal window.
-    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
-
-class PtyGame:
-    """The Linux build running in a fresh pseudo-terminal.
-
-    Every chunk that arrives on the master side is kept with the moment it
-    arrived. The slave side stays open here too while the game runs, so that
-    the terminal's mode can be read at any moment; once the game has ended
-    (wait_exit), its last mode is kept and the slave side let go, so that the
-    reader meets the end of the output and so has every byte of it.
-
-    The window has no size unless one is given (0 x 0, as a terminal that does
-    not tell its size): the game then breaks no line itself, and what arrives
-    is what it writes, byte for byte. Give `cols` to see the lines broken at
-    that width."""
-
-    def __init__(self, exe, cwd, env=None, rows=0, cols=0):
-        self.master, self.slave = os.openpty()
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
-        self.initial_lflag = termios.tcgetattr(self.slave)[3]
-        self.chunks = []
-        self._lock = threading.Lock()
-        self._stop = False
-        self._final_attrs = None  # the terminal's mode once the game has ended
-        self._reading = False
-        full_env = dict(os.environ if env is None else env)
-        full_env.setdefault("TERM", "xterm")
-        self.proc = subprocess.Popen([str(exe)], stdin=self.slave, stdout=self.slave,
-                                     stderr=self.slave, cwd=str(cwd), env=full_env,
-                                     start_new_session=True, preexec_fn=_take_terminal,
-                                     close_fds=True)
-        self.pid = self.proc.pid
-        self._reader = threading.Thread(target=self._read_loop, daemon=True)
-        self._reader.start()
-
-    # reading ------------------------------------------------------------
-    def _read_loop(self):
-        while not self._stop:
-            r, _, _ = select.select([self.master], [], [], 0.05)
-            if not r:
-                continue
-            self._reading = True
-            try:
-                data = os.read(self.master, 65536)
-            except OSError:
-                return
-            if not data:
-                return
-            self._keep(data)
-            self._reading = False
-
-    def _keep(self, data):
-        now = time.monotonic()
-        with self._lock:
-            self.chunks.append((now, data))
-
-    def drained(self):
-        """True when everything the game has written so far is in the output
-        here: nothing waits in the terminal and the reader holds nothing it
-        has not kept. For a game that is blocked in a read, that is all it
-        printed before it."""
-        pending = fcntl.ioctl(self.master, termios.FIONREAD, struct.pack("i", 0))
-        return struct.unpack("i", pending)[0] == 0 and not self._reading
-
-    def drain(self, timeout=HANG_GUARD):
-        """Waits until drained()."""
-        deadline = time.monotonic() + timeout
-        while True:
-            if self.drained():
-                return
-            if time.monotonic() > deadline:
-                raise AssertionError("the output never drained")
-            time.sleep(0.002)
-
-    def output(self):
-        with self._lock:
-            return b"".join(c for _, c in self.chunks)
-
-    def timed_chunks(self):
-        with self._lock:
-            return list(self.chunks)
-
-    def wait_for(self, pattern, start=0, timeout=HANG_GUARD):
-        """Waits until `pattern` (bytes) appears at or after `start`; returns
-        the offset just past it."""
-        deadline = time.monotonic() + timeout
-        while True:
-            out = self.output()
-            i = out.find(pattern, start)
-            if i >= 0:
-                return i + len(pattern)
-            if time.monotonic() > deadline:
-                raise AssertionError("timed out waiting for %r; the game printed (tail): %r"
-                                     % (pattern, out[-600:]))
-            if self.proc.poll() is not None:
-                self._take_the_rest()
-                out = self.output()
-                i = out.find(pattern, start)
-                if i >= 0:
-                    return i + len(pattern)
-                raise AssertionError("the game ended (status %s) before printing %r; tail: %r"
-                                     % (self.proc.returncode, pattern, out[-600:]))
-            time.sleep(0.005)
-
-    def wait_for_more(self, offset, timeout=HANG_GUARD):
-        """Waits until something has been printed past `offset`."""
-        deadline = time.monotonic() + timeout
-        while len(self.output()) <= offset:
-            if self.proc.poll() is not None or time.monotonic() > deadline:
-                raise AssertionError("nothing more was printed; tail: %r" % self.output()[-600:])
-            time.sleep(0.005)
-
-    def settle(self, quiet=0.3, timeout=HANG_GUARD):
-        """Waits until no output has arrived for `quiet` seconds."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            with self._lock:
-                last = self.chunks[-1][0] if self.chunks else 0.0
-            if time.monotonic() - last >= quiet:
-                return
-            time.sleep(0.02)
-        raise AssertionError("output never settled")
-
-    # the terminal's mode -----------------------------------------------------
-    def attrs(self):
-        if self._final_attrs is not None:
-            return self._final_attrs
-        return termios.tcgetattr(self.slave)
-
-    def lflag(self):
-        return self.attrs()[3]
-
-    def in_key_wait(self):
-        """True while the game has the terminal in its key-wait mode
-        (no line editing, no echo)."""
-        flags = self.lflag()
-        return not (flags & termios.ICANON) and not (flags & termios.ECHO)
-
-    def wait_key_wait(self, timeout=HANG_GUARD):
-        deadline = time.monotonic() + timeout
-        while not self.in_key_wait():
-            if self.proc.poll() is not None:
-                raise AssertionError("the game ended (status %s) instead of waiting for a key; "
-                                     "tail: %r" % (self.proc.returncode, self.output()[-600:]))
-            if time.monotonic() > deadline:
-                raise AssertionError("the game never waited for a key; tail: %r"
-                                     % self.output()[-600:])
-            time.sleep(0.001)
-
-    # writing -------------------------------------------------------------
-    def send(self, data):
-        os.write(self.master, data)
-
-    # ending --------------------------------------------------------------
-    def wait_exit(self, timeout=HANG_GUARD):
-        try:
-            rc = self.proc.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise AssertionError("the game did not end; tail: %r" % self.output()[-600:])
-        self._take_the_rest()
-        return rc
-
-    def _take_the_rest(self):
-        """After the game has ended: keeps the terminal's last mode, closes
-        the slave side (the game's copies closed with it), and waits for the
-        reader to take everything still in the terminal: a read of the master
-        side gives all that is buffered before it tells that the other side
-        is gone."""
-        if self._final_attrs is None:
-            self._final_attrs = termios.tcgetattr(self.slave)
-            os.close(self.slave)
-        self._reader.join(HANG_GUARD)
-        if self._reader.is_alive():
-            raise AssertionError("the output never ended after the game did")
-
-    def running(self):
-        return self.proc.poll() is None
-
-    def close(self):
-        if self._stop:
-            return  # already closed: the descriptors may belong to someone else now
-        if self.proc.poll() is None:
-            self.proc.send_signal(signal.SIGKILL)
-            self.proc.wait()
-        self._stop = True
-        self._reader.join(timeout=2)
-        fds = (self.master,) if self._final_attrs is not None else (self.master, self.slave)
-        for fd in fds:
-            try:
-                os.close(fd)
-            except OSError:
-                pass
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
 
 
 def last_sgr_before(data, offset):

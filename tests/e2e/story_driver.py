@@ -21,12 +21,12 @@ Only the Python standard library is used.
 import os
 import re
 import subprocess
-import termios
 import threading
 import time
 from pathlib import Path
 
-from e2e_support import HANG_GUARD, SGR_RE, PtyGame, snapshot
+from drivers import HANG_GUARD, PtyGame
+from e2e_support import SGR_RE, snapshot
 
 
 # --- The games ------------------------------------------------------------------
@@ -82,17 +82,6 @@ class StoryPty(_Buffer, PtyGame):
 
     def quiet_for(self):
         return _Buffer.quiet_for(self)
-
-    def in_key_read(self):
-        """True while the game is blocked reading one key: key-wait mode with
-        a read that waits for a byte. Paced printing listens to the keyboard
-        in the same mode without waiting (VMIN 0); a key sent then would only
-        cut the pacing short."""
-        attrs = self.attrs()
-        flags, vmin = attrs[3], attrs[6][termios.VMIN]
-        if isinstance(vmin, bytes):
-            vmin = vmin[0] if vmin else 0
-        return not (flags & termios.ICANON) and not (flags & termios.ECHO) and vmin == 1
 
 
 class PipeGame(_Buffer):

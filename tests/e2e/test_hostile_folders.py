@@ -26,10 +26,10 @@ import termios
 import unittest
 from pathlib import Path
 
-from e2e_support import HANG_GUARD, LINUX_EXE, require_linux_build
-from test_save_kill import (
-    CHECKPOINT_FILES, NEW_GAME_QUESTION, NEW_SET, OLD_SET, OWN_NAMES, OWN_SUFFIXES,
-    TerminalGame, write_old_checkpoint,
+from drivers import HANG_GUARD, LINUX_EXE, PtyGame
+from e2e_support import (
+    CHECKPOINT_FILES, NEW_GAME_PROMPT as NEW_GAME_QUESTION, NEW_SET, OLD_SET, OWN_NAMES,
+    OWN_SUFFIXES, require_linux_build, write_old_checkpoint,
 )
 
 RESET = b"\x1b[0m"
@@ -123,7 +123,8 @@ class GameTestCase(unittest.TestCase):
         return d
 
     def start(self, cwd, as_nobody=False):
-        game = TerminalGame(cwd, preexec=_terminal_as_nobody if as_nobody else None, exe=self.exe)
+        game = PtyGame(self.exe, cwd, rows=50, cols=120, reader=False,
+                       preexec=_terminal_as_nobody if as_nobody else None)
         self.addCleanup(game.close)
         return game
 
@@ -423,7 +424,7 @@ while True:
                     pass
         self.addCleanup(cleanup)
 
-        game = TerminalGame.over(master, slave, shell)
+        game = PtyGame.over(master, slave, shell)
         game.next_key_wait(0)  # the title's key wait
 
         game.send(b"\x1a")  # Ctrl-Z
@@ -440,7 +441,7 @@ while True:
         mark = len(game.out)
         os.write(command_w, b"fg\n")
         # Continued: the key wait is a key wait again, in the game's colour.
-        game.until(game.in_key_wait, "the key wait after fg", timeout=5)
+        game.until(game.in_key_read, "the key wait after fg", timeout=5)
         game.until(lambda: WHITE in game.out[mark:], "the colour after fg", timeout=5)
         game.send(b"k")  # one key, no Enter
         game.until(lambda: NEW_GAME_QUESTION in game.out[mark:], "the new-game question")

@@ -17,8 +17,9 @@ from e2e_support import (
     require_linux_build,
     CLEAR, DARK_CYAN, DARK_RED, LINUX_EXE, LOAD_QUESTION, LOADING, LOGO_INDENT, LOGO_ROWS,
     NEW_GAME_QUESTION, PAUSE_MESSAGE, RESET, SGR_RE, TIPS, TITLE_LINE, WHITE, WRONG_INPUT,
-    YELLOW, PtyGame, last_sgr_before, logo_text, snapshot, write_checkpoint,
+    YELLOW, last_sgr_before, logo_text, snapshot, write_checkpoint,
 )
+from drivers import PtyGame
 
 CRLF = b"\r\n"  # the terminal turns each line end into CR LF
 

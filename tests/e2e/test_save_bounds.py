@@ -16,9 +16,9 @@ import time
 import unittest
 from pathlib import Path
 
-from e2e_support import HANG_GUARD, LINUX_EXE, require_linux_build
-from test_save_kill import (
-    NEW_GAME_QUESTION, TerminalGame, leftovers, write_old_checkpoint,
+from drivers import HANG_GUARD, LINUX_EXE, PtyGame
+from e2e_support import (
+    NEW_GAME_PROMPT as NEW_GAME_QUESTION, leftovers, require_linux_build, write_old_checkpoint,
 )
 
 setUpModule = require_linux_build
@@ -147,14 +147,14 @@ class LogoKeysTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.dir, True)
 
     def test_keys_pressed_during_the_logo_never_answer_the_new_game_question(self):
-        game = TerminalGame(self.dir)
+        game = PtyGame(LINUX_EXE, self.dir, rows=50, cols=120, reader=False)
         self.addCleanup(game.close)
         # The logo has begun: 47 presses at once, while it is drawn or at
         # the key wait after it.
         game.until(lambda: len(game.out) > 0, "the logo")
         game.send(b"k" * 47)
         game.until(lambda: NEW_GAME_QUESTION in game.out, "the new-game question")
-        game.settle()
+        game.settle(0.02)
         mark = len(game.out)
         game.send(b"y\n")
         game.until(lambda: NAME_QUESTION in game.out[mark:], "the name question")

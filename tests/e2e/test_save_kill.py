@@ -25,188 +25,30 @@ pressed together (TQ_TWO_GAME_RUNS times, default 40): one saves after the
 other, both without a failure line, and nothing is left over.
 """
 
-import fcntl
 import os
 import random
 import select
 import shutil
 import signal
-import struct
 import subprocess
 import tempfile
-import termios
 import threading
 import time
 import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-from e2e_support import HANG_GUARD, LINUX_EXE, require_linux_build
+from drivers import HANG_GUARD, LINUX_EXE, PtyGame
+from e2e_support import (
+    CHECKPOINT_FILES, MARKER, NEW_GAME_PROMPT, NEW_SET, OLD_SET, OTHER_FILES,
+    OWN_SUFFIXES, WHITE, leftovers, require_linux_build, write_old_checkpoint,
+)
 
 KILL_RUNS = int(os.environ.get("TQ_KILL_RUNS", "240"))
 HANGUP_RUNS = int(os.environ.get("TQ_HANGUP_RUNS", "120"))
 JOBS = max(1, int(os.environ.get("TQ_KILL_JOBS", "16")))
 NEW_GAME_RUNS = int(os.environ.get("TQ_NEW_GAME_RUNS", "150"))
 TWO_GAME_RUNS = int(os.environ.get("TQ_TWO_GAME_RUNS", "40"))
-
-CHECKPOINT_FILES = ["outfile.txt", "Name_hero.txt", "outinventar.txt", "outeqipment.txt",
-                    "outdop_inv.txt"]
-MARKER = "save_set.pending"
-# Every other name a save puts beside the files for a while.
-OWN_NAMES = (MARKER, "save_set.undo", "save_set.lock")
-OWN_SUFFIXES = (".tmp", ".old")
-
-# Chapter 12 as a fishman (class 3) with 250 HP, reading fast.
-OLD_SET = {
-    "outfile.txt": b"12 3 250",
-    "Name_hero.txt": b"Ivan\r\n",
-    "outinventar.txt": b"20\r\n0\r\n0\r\n0\r\n0\r\n0\r\n",
-    "outeqipment.txt": b"1\r\n0\r\n0\r\n0\r\n",
-    "outdop_inv.txt": b"1 2\r\n0 0\r\n0 0\r\n",
-}
-# The checkpoint of chapter 13 the game writes for that hero: the chapter,
-# the class and the HP on one line, the name alone, the containers one slot
-# a line.
-NEW_SET = {
-    "outfile.txt": b"13 3 250",
-    "Name_hero.txt": b"Ivan",
-    "outinventar.txt": b"20\n0\n0\n0\n0\n0\n",
-    "outeqipment.txt": b"1\n0\n0\n0\n",
-    "outdop_inv.txt": b"1 2\n0 0\n0 0\n",
-}
-OTHER_FILES = {"text_setting.txt": b"1", "DeadFile.txt": b"3"}
-
-NEW_GAME_QUESTION = "Желаете начать новую игру(y/n):".encode()
-LOAD_QUESTION = "Желаете загрузить сохранение(y/n):".encode()
-AUTOSAVE = "Автосохранение...".encode()
-WHITE = b"\x1b[0;97;40m"
-
-
-def write_old_checkpoint(directory):
-    for name, content in {**OLD_SET, **OTHER_FILES}.items():
-        (Path(directory) / name).write_bytes(content)
-
-
-def _take_terminal():
-    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
-
-class TerminalGame:
-    """The Linux build in a fresh pseudo-terminal, driven from one thread:
-    every wait reads what the game printed meanwhile."""
-
-    def __init__(self, cwd, preexec=None, env=None, exe=LINUX_EXE):
-        self.master, self.slave = os.openpty()
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 120, 0, 0))
-        full_env = dict(os.environ if env is None else env)
-        full_env.setdefault("TERM", "xterm")
-        self.out = bytearray()
-        self.proc = subprocess.Popen(
-            [str(exe)], stdin=self.slave, stdout=self.slave, stderr=self.slave,
-            cwd=str(cwd), env=full_env, start_new_session=True,
-            preexec_fn=preexec or _take_terminal, close_fds=True)
-        self.pid = self.proc.pid
-        self.closed = False
-
-    @classmethod
-    def over(cls, master, slave, proc):
-        """The same waits over a terminal someone else started a program in."""
-        game = cls.__new__(cls)
-        game.master, game.slave, game.proc, game.pid = master, slave, proc, proc.pid
-        game.out, game.closed = bytearray(), False
-        return game
-
-    def pump(self, timeout=0.002):
-        if self.closed:
-            return
-        r, _, _ = select.select([self.master], [], [], timeout)
-        if r:
-            try:
-                data = os.read(self.master, 65536)
-            except OSError:
-                return
-            self.out += data
-
-    def lflag(self):
-        return termios.tcgetattr(self.slave)[3]
-
-    def in_key_wait(self):
-        """The game reads one key, unechoed, without Enter."""
-        attrs = termios.tcgetattr(self.slave)
-        return (not (attrs[3] & termios.ICANON) and not (attrs[3] & termios.ECHO)
-                and attrs[6][termios.VMIN] == 1)
-
-    def until(self, condition, what, timeout=HANG_GUARD):
-        deadline = time.monotonic() + timeout
-        while not condition():
-            if self.proc.poll() is not None:
-                self.pump(0)
-                if condition():
-                    return
-                raise AssertionError("the game ended (status %s) while waiting for %s; tail: %r"
-                                     % (self.proc.returncode, what, bytes(self.out[-300:])))
-            if time.monotonic() > deadline:
-                raise AssertionError("timed out waiting for %s; tail: %r"
-                                     % (what, bytes(self.out[-300:])))
-            self.pump()
-
-    def send(self, data):
-        os.write(self.master, data)
-
-    def settle(self, quiet=0.02):
-        """Reads until nothing more has come for `quiet` seconds: what the
-        game printed before its last change of mode may still be on its way
-        through the terminal."""
-        last = time.monotonic()
-        while time.monotonic() - last < quiet:
-            n = len(self.out)
-            self.pump(quiet / 4)
-            if len(self.out) != n:
-                last = time.monotonic()
-
-    def next_key_wait(self, since):
-        """Waits for a key wait that comes after more output than `since`,
-        with everything printed before it read."""
-        while True:
-            self.until(lambda: len(self.out) > since and self.in_key_wait(), "a key wait")
-            self.settle()
-            if self.in_key_wait():
-                return
-
-    def to_load(self):
-        """Title, no new game, load: returns once the load is under way."""
-        self.next_key_wait(0)
-        mark = len(self.out)
-        self.send(b"k")
-        self.until(lambda: NEW_GAME_QUESTION in self.out[mark:], "the new-game question")
-        self.send(b"n\n")
-        self.until(lambda: LOAD_QUESTION in self.out[mark:], "the load question")
-        self.send(b"y\n")
-        return len(self.out)
-
-    def to_autosave(self):
-        """Plays from the title to the key wait of the checkpoint."""
-        mark = self.to_load()
-        while True:
-            self.next_key_wait(mark)
-            if AUTOSAVE in self.out[mark:]:
-                return len(self.out)
-            mark = len(self.out)
-            self.send(b"k")
-
-    def hang_up(self):
-        """Closes the terminal as a closed window does."""
-        if not self.closed:
-            self.closed = True
-            os.close(self.slave)
-            os.close(self.master)
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-        self.proc.wait()
-        self.hang_up()
-
 
 def start_once(directory):
     """One start of the game without a terminal, stopped once it has begun
@@ -223,10 +65,6 @@ def start_once(directory):
         proc.wait()
         proc.stdout.close()
     return first
-
-
-def leftovers(directory):
-    return sorted(n for n in os.listdir(directory) if n.endswith(OWN_SUFFIXES) or n in OWN_NAMES)
 
 
 def which_set(directory):
@@ -282,7 +120,7 @@ class KillAtCheckpointTest(unittest.TestCase):
             d = self.root / ("calibrate%d" % n)
             d.mkdir()
             write_old_checkpoint(d)
-            game = TerminalGame(d)
+            game = PtyGame(LINUX_EXE, d, rows=50, cols=120, reader=False)
             try:
                 at = game.to_autosave()
                 start = time.perf_counter()
@@ -301,7 +139,7 @@ class KillAtCheckpointTest(unittest.TestCase):
         d = self.root / ("run%d" % n)
         d.mkdir()
         write_old_checkpoint(d)
-        game = TerminalGame(d)
+        game = PtyGame(LINUX_EXE, d, rows=50, cols=120, reader=False)
         try:
             game.to_autosave()
             delay = random.uniform(0, window)
@@ -369,13 +207,13 @@ class KillAfterNewGameTest(unittest.TestCase):
         d = self.root / ("run%d" % n)
         d.mkdir()
         write_old_checkpoint(d)
-        game = TerminalGame(d)
+        game = PtyGame(LINUX_EXE, d, rows=50, cols=120, reader=False)
         try:
             game.next_key_wait(0)
             mark = len(game.out)
             game.send(b"k")
-            game.until(lambda: NEW_GAME_QUESTION in game.out[mark:], "the new-game question")
-            game.settle()
+            game.until(lambda: NEW_GAME_PROMPT in game.out[mark:], "the new-game question")
+            game.settle(0.02)
             delay = random.uniform(0, window)
             start = time.perf_counter()
             game.send(b"y\n")
@@ -420,7 +258,7 @@ class TwoGamesInOneFolderTest(unittest.TestCase):
         d = self.root / ("run%d" % n)
         d.mkdir()
         write_old_checkpoint(d)
-        games = [TerminalGame(d), TerminalGame(d)]
+        games = [PtyGame(LINUX_EXE, d, rows=50, cols=120, reader=False), PtyGame(LINUX_EXE, d, rows=50, cols=120, reader=False)]
         try:
             marks = [g.to_autosave() for g in games]
             for g in games:

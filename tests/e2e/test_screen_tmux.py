@@ -22,21 +22,18 @@ Needs tmux; skipped without it. The Wine part needs Wine (skipped without
 it unless TQ_REQUIRE_WINE is set).
 """
 
-import os
 import re
-import shutil
-import subprocess
 import tempfile
 import time
 import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-from e2e_support import (
-    require_linux_build,
-    HANG_GUARD, LINUX_EXE, SGR_RE, FixedClock, PtyGame,
+from drivers import (
+    HANG_GUARD, LINUX_EXE, TMUX, WIN64_EXE, PtyGame, TmuxWindow, prepare_wine, wine_command,
+    wine_env,
 )
-from test_wrap_pty import mode
+from e2e_support import SGR_RE, FixedClock, require_linux_build
 
 AUTOSAVE = "Автосохранение...".encode()
 ZONE_PROMPT = "Куда бить(".encode()
@@ -47,7 +44,7 @@ WIDTHS = (60, 80, 120)
 
 def setUpModule():
     require_linux_build()
-    if shutil.which("tmux") is None:
+    if TMUX is None:
         raise unittest.SkipTest("tmux is not installed")
 
 
@@ -76,8 +73,15 @@ def play(directory, cols, clock, offer):
         while game.running():
             if time.monotonic() - started > 6 * HANG_GUARD:
                 raise AssertionError("chapter 1 takes too long; tail: %r" % game.output()[-600:])
-            now = mode(game)
-            out = game.output()
+            # The mode and the output are read together: a key wait seen
+            # before its paragraph has come through the terminal would be
+            # taken for the one before (the same last row) or put down with
+            # the wrong row.
+            rest = game.at_rest(game.mode)
+            if rest is None:
+                time.sleep(0.002)
+                continue
+            now, out = rest
             since = out[answered:]
             if now == "answer":
                 reply = None
@@ -122,30 +126,21 @@ def screen_of(output, cols, directory, rows=25, history=True):
     their trailing blanks."""
     shown = directory / "output.bin"
     shown.write_bytes(output)
-    conf = directory / "tmux.conf"
-    conf.write_text("set -g history-limit 50000\nset -g status off\n")
-    socket = "tq-screen-%d-%d" % (cols, id(directory))
-    tmux = ["tmux", "-L", socket, "-f", str(conf)]
-    subprocess.run(tmux + ["new-session", "-d", "-x", str(cols), "-y", str(rows),
-                           "cat %s; printf '%s'; exec sleep 600" % (shown, PROMPT)],
-                   check=True, env={"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8",
-                                    "TERM": "xterm", "TMUX_TMPDIR": str(directory)})
+    window = TmuxWindow("cat %s; printf '%s'; exec sleep 600" % (shown, PROMPT),
+                        {"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "TERM": "xterm"},
+                        cols, rows, options=(("history-limit", 50000), ("status", "off")),
+                        folder=directory)
     try:
         deadline = time.monotonic() + HANG_GUARD
         while True:
-            span = ["-S", "-", "-E", "-"] if history else []
-            rows = subprocess.run(tmux + ["capture-pane", "-p"] + span,
-                                  capture_output=True, check=True,
-                                  env={"PATH": "/usr/bin:/bin", "TMUX_TMPDIR": str(directory)}
-                                  ).stdout.decode("utf-8", "replace").split("\n")
+            rows = window.capture(history=history).split("\n")
             if any(PROMPT in row for row in rows):
                 break
             if time.monotonic() > deadline:
                 raise AssertionError("the window never showed the output")
             time.sleep(0.02)
     finally:
-        subprocess.run(tmux + ["kill-server"], capture_output=True,
-                       env={"PATH": "/usr/bin:/bin", "TMUX_TMPDIR": str(directory)})
+        window.close()
     return trimmed(rows)
 
 
@@ -290,16 +285,8 @@ class WineConsoleScreenTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        # Under load, one run in three has seen the Wine console's title
-        # take a key that then also reached the new-game question; until
-        # that is understood the comparison runs only when asked for, so
-        # that it cannot turn a good run red.
-        if not os.environ.get("TQ_WINE_SCREEN"):
-            raise unittest.SkipTest("set TQ_WINE_SCREEN=1 to compare the Wine console's screen")
-        import test_windows_wine as wine  # its prefix and environment
-        wine.setUpModule()  # skips without Wine, prepares the prefix
-        cls.env = wine.wine_env()
-        cls.wine = wine.WINE
+        prepare_wine()  # skips without Wine, prepares the prefix
+        cls.env = wine_env()
         clock = FixedClock()
         try:
             with tempfile.TemporaryDirectory(prefix="tq-screen-") as tmp:
@@ -312,25 +299,20 @@ class WineConsoleScreenTest(unittest.TestCase):
             clock.close()
 
     def wine_screen(self, cols):
-        from e2e_support import WIN64_EXE
         with tempfile.TemporaryDirectory(prefix="tq-screen-wine-") as tmp:
             directory = Path(tmp)
-            env = dict(self.env, LANG="C.UTF-8", LC_ALL="C.UTF-8", TMUX_TMPDIR=str(directory))
-            tmux = ["tmux", "-L", "tq-screen-wine-%d" % cols, "-f", "/dev/null"]
-            command = "cd %s && exec %s %s" % (directory, self.wine, WIN64_EXE)
-            subprocess.run(tmux + ["new-session", "-d", "-x", str(cols), "-y", str(TALL),
-                                   command], env=env, check=True)
+            env = dict(self.env, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+            window = TmuxWindow(wine_command(WIN64_EXE, directory), env, cols, TALL,
+                                folder=directory)
             try:
-                return self.follow(tmux, env)
+                return self.follow(window)
             finally:
-                subprocess.run(tmux + ["kill-server"], env=env, capture_output=True)
+                window.close()
 
-    def follow(self, tmux, env):
+    def follow(self, window):
         """Goes through the Linux game's answers and key waits, each once its
         text is on the Wine console's screen, to the checkpoint."""
-        def screen():
-            return subprocess.run(tmux + ["capture-pane", "-p"], env=env, capture_output=True,
-                                  check=True).stdout.decode("utf-8", "replace")
+        screen = window.capture
 
         def wait(found):
             deadline = time.monotonic() + 3 * HANG_GUARD
@@ -356,20 +338,20 @@ class WineConsoleScreenTest(unittest.TestCase):
                 # A key wait right after another, with nothing printed
                 # between them but a line end: a key typed ahead is left for
                 # the next wait.
-                subprocess.run(tmux + ["send-keys", "-l", "k"], env=env, check=True)
+                window.type("k")
                 continue
             while True:
                 at, is_zone = wait(lambda shown: first_of(shown, (text, zone), pos))
                 if not is_zone:
                     break
                 # A blow at the head, at every zone prompt of the battle.
-                subprocess.run(tmux + ["send-keys", "-l", "1"], env=env, check=True)
-                subprocess.run(tmux + ["send-keys", "Enter"], env=env, check=True)
+                window.type("1")
+                window.send("Enter")
                 pos = at + len(zone)
             pos = at + len(text)
             if event[0] == "answer":
-                subprocess.run(tmux + ["send-keys", "-l", event[2]], env=env, check=True)
-                subprocess.run(tmux + ["send-keys", "Enter"], env=env, check=True)
+                window.type(event[2])
+                window.send("Enter")
                 if "Желаете начать новую игру" in text:
                     # A new game clears the screen before chapter 1.
                     wait(lambda shown: None if text in shown else (0, False))
@@ -377,7 +359,7 @@ class WineConsoleScreenTest(unittest.TestCase):
             elif AFTER_THE_BATTLE in text:
                 break
             else:
-                subprocess.run(tmux + ["send-keys", "-l", "k"], env=env, check=True)
+                window.type("k")
         return up_to_the_row(trimmed(screen().split("\n")), AFTER_THE_BATTLE)
 
     def assert_same_screen(self, wine_rows):

@@ -25,7 +25,6 @@ unless TQ_REQUIRE_WINE is set, which makes a missing one a failure.
 import itertools
 import os
 import re
-import shlex
 import shutil
 import subprocess
 import tempfile
@@ -38,7 +37,9 @@ from e2e_support import (
     HANG_GUARD, LOAD_QUESTION, LOADING, LOGO_INDENT, LOGO_ROWS, NEW_GAME_QUESTION,
     PAUSE_MESSAGE, TIPS, TITLE_LINE, WIN64_EXE, WRONG_INPUT, snapshot, write_checkpoint,
 )
-import test_windows_wine as wine  # the Wine prefix and its environment
+from drivers import (
+    TMUX, WINE, WINEPREFIX, TmuxWindow, make_wine_prefix, wine_command, wine_env,
+)
 
 HERE = Path(__file__).resolve().parent
 PROBE_SOURCE = HERE / "console_probe.cpp"
@@ -74,17 +75,17 @@ def _missing(what):
 
 
 def setUpModule():
-    if wine.WINE is None:
+    if WINE is None:
         _missing("wine")
-    if shutil.which("tmux") is None:
+    if TMUX is None:
         _missing("tmux")
     if shutil.which(COMPILER) is None:
         _missing(COMPILER)
     if not WIN64_EXE.is_file():
         raise AssertionError("the x64 build is not at %s; build the win64 preset or set "
                              "TQ_BUILD_DIR" % WIN64_EXE)
-    prefix = wine.WINEPREFIX
-    wine.make_wine_prefix()
+    prefix = WINEPREFIX
+    make_wine_prefix()
     if os.path.realpath(prefix / "dosdevices" / "z:") != "/":
         raise AssertionError("drive Z: of the Wine prefix %s is not the root folder" % prefix)
     tools = Path(tempfile.mkdtemp(prefix="tq-wincon-"))
@@ -110,7 +111,7 @@ def windows_path(path):
 
 
 def console_env():
-    env = wine.wine_env()
+    env = wine_env()
     for name in ("LANGUAGE", "LC_ALL", "LC_CTYPE", "LANG"):
         env.pop(name, None)
     env.update(LANG=LOCALE, LC_ALL=LOCALE, TERM="xterm-256color")
@@ -192,36 +193,23 @@ class ConsoleWindow:
 
     def __init__(self, folder, tools):
         number = next(ConsoleWindow._numbers)
-        self.tmux = shutil.which("tmux")
-        self.socket = str(Path(tools) / ("tmux-%d" % number))
-        self.env = console_env()
         self.report = Path(tools) / ("report-%d.txt" % number)
         if self.report.exists():
             self.report.unlink()
-        command = "cd %s && exec %s %s" % (
-            shlex.quote(str(folder)), shlex.quote(wine.WINE),
-            " ".join(shlex.quote(a) for a in [
-                str(_state["probe"]), windows_path(self.report), str(PROBE_INPUT_CP),
-                str(PROBE_OUTPUT_CP), str(PROBE_ATTRIBUTE), windows_path(WIN64_EXE)]))
-        # No configuration of the user's; the last screen stays when the
-        # game has ended, for the failure messages.
-        self._run("-f", "/dev/null", "start-server", ";",
-                  "set-option", "-g", "remain-on-exit", "on", ";",
-                  "new-session", "-d", "-s", "game", "-x", str(COLUMNS), "-y", str(ROWS),
-                  command, check=True)
-
-    def _run(self, *args, check=False):
-        return subprocess.run([self.tmux, "-u", "-S", self.socket] + list(args), env=self.env,
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=check,
-                              timeout=30).stdout
+        command = wine_command(
+            _state["probe"], folder, windows_path(self.report), PROBE_INPUT_CP,
+            PROBE_OUTPUT_CP, PROBE_ATTRIBUTE, windows_path(WIN64_EXE))
+        # The last screen stays when the game has ended, for the failure
+        # messages.
+        self.window = TmuxWindow(command, console_env(), COLUMNS, ROWS,
+                                 options=(("remain-on-exit", "on"),), folder=tools)
 
     def close(self):
-        self._run("kill-server")
+        self.window.close()
 
     # reading the screen --------------------------------------------------
     def screen(self, colours=False):
-        args = ["capture-pane", "-p", "-t", "game"] + (["-e"] if colours else [])
-        return self._run(*args).decode("utf-8", "replace")
+        return self.window.capture(escapes=colours)
 
     def rows(self):
         """The rows of the screen without their trailing blanks, and without
@@ -280,11 +268,11 @@ class ConsoleWindow:
     # typing -------------------------------------------------------------
     def keys(self, *keys):
         """Key names as tmux knows them (k, Up, DC, Enter, C-c)."""
-        self._run("send-keys", "-t", "game", *keys)
+        self.window.send(*keys)
 
     def type(self, text):
         """Text typed as it is, sent to the terminal in UTF-8."""
-        self._run("send-keys", "-t", "game", "-l", text)
+        self.window.type(text)
 
     # the end ------------------------------------------------------------
     def ended(self):

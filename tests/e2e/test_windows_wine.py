@@ -8,17 +8,16 @@ and turning CR LF into LF. The loading tip is drawn by the clock, so that one
 line is masked.
 """
 
-import os
 import shutil
-import subprocess
 import tempfile
 import threading
 import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
+from drivers import WINE, WINE_GUARD, prepare_wine, run_wine, wine_env
 from e2e_support import (
-    BUILD_DIR, FIRST_SECOND, HANG_GUARD, LINUX_EXE, LOAD_QUESTION, LOADING, NEW_GAME_QUESTION, PAUSE_MESSAGE,
+    FIRST_SECOND, HANG_GUARD, LINUX_EXE, LOAD_QUESTION, LOADING, NEW_GAME_QUESTION, PAUSE_MESSAGE,
     WIN32_EXE, WIN64_EXE, WRONG_INPUT, logo_text, mask_tips, run_without_terminal, snapshot,
     FixedClock, title_screen_text, write_checkpoint,
 )
@@ -27,68 +26,12 @@ from story_driver import (
     PipeGame, Player, extra_inventory_file, hp_chain, mask_dice, play, powder_offers,
 )
 
-WINE = shutil.which("wine")
-WINEPREFIX = Path(os.environ.get("TQ_WINEPREFIX", str(BUILD_DIR / "wine-e2e")))
-WINE_GUARD = 120.0  # start-up of a cold prefix can take a while
-
-
-def wine_env():
-    env = dict(os.environ)
-    env.update(WINEPREFIX=str(WINEPREFIX), WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=")  # no Mono/Gecko installers
-    env.pop("DISPLAY", None)
-    return env
-
-
-def run_wine(exe, stdin_bytes, cwd):
-    inp = Path(cwd).parent / (Path(cwd).name + ".stdin")
-    out = Path(cwd).parent / (Path(cwd).name + ".stdout")
-    inp.write_bytes(stdin_bytes)
-    with open(inp, "rb") as fin, open(out, "wb") as fout:
-        proc = subprocess.run([WINE, str(exe)], stdin=fin, stdout=fout,
-                              stderr=subprocess.DEVNULL, cwd=str(cwd), env=wine_env(),
-                              start_new_session=True, timeout=WINE_GUARD)
-    data = out.read_bytes()
-    inp.unlink()
-    out.unlink()
-    return proc.returncode, data
-
 
 def from_windows(data):
     return data.decode("cp1251").replace("\r\n", "\n")
 
 
-WINE_PREFIX_TOOL = Path(__file__).resolve().parents[2] / "tools" / "wine-prefix.sh"
-
-
-def make_wine_prefix():
-    """Makes the prefix on first use, with the project's own tool."""
-    if (WINEPREFIX / "system.reg").is_file():
-        return
-    subprocess.run(["sh", str(WINE_PREFIX_TOOL), str(WINEPREFIX)], stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, timeout=600, check=False)
-    if not (WINEPREFIX / "system.reg").is_file():
-        raise AssertionError("could not create the Wine prefix %s" % WINEPREFIX)
-
-
-def setUpModule():
-    if WINE is None:
-        if os.environ.get("TQ_REQUIRE_WINE"):
-            raise AssertionError("wine is required here but not installed")
-        raise unittest.SkipTest("wine is not installed (Debian packages wine, wine32, wine64); "
-                                "the Windows builds cannot be run")
-    missing = [str(p) for p in (WIN64_EXE, WIN32_EXE, LINUX_EXE) if not p.is_file()]
-    if missing:
-        raise AssertionError("builds not found: %s; build the presets linux, win64 and win32 "
-                             "or set TQ_BUILD_DIR" % ", ".join(missing))
-    make_wine_prefix()
-    # One run of each build first, so that neither pays for a cold start
-    # (the 32-bit side of the prefix is loaded on first use) in a timed test.
-    with tempfile.TemporaryDirectory(prefix="tq-wine-warm-") as warm:
-        for exe in (WIN64_EXE, WIN32_EXE):
-            d = Path(warm) / exe.stem
-            d.mkdir()
-            run_wine(exe, b"", d)
+setUpModule = prepare_wine
 
 
 class Run:

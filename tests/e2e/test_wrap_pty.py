@@ -23,19 +23,16 @@ that wait for one byte).
 
 import os
 import re
-import shlex
-import shutil
-import subprocess
 import tempfile
-import termios
 import time
 import unittest
 from pathlib import Path
 
-from e2e_support import (
-    require_linux_build,
-    HANG_GUARD, LINUX_EXE, SGR_RE, WIN64_EXE, PtyGame, run_without_terminal,
+from drivers import (
+    HANG_GUARD, LINUX_EXE, WIN64_EXE, PtyGame, TmuxWindow, prepare_wine, require_tmux,
+    wine_command, wine_env,
 )
+from e2e_support import SGR_RE, require_linux_build, run_without_terminal
 
 WIDTH = 60
 CRLF = b"\r\n"
@@ -59,18 +56,6 @@ DASH_RUN = re.compile(rb"-{2,}")
 SEPARATOR = b"-" * WIDTH
 
 setUpModule = require_linux_build
-
-
-def mode(game):
-    """What the terminal is set up for: 'answer' (a reader waits), 'printing'
-    (paced text that a key may finish), 'key wait' or 'quiet'."""
-    attrs = game.attrs()
-    lflag, cc = attrs[3], attrs[6]
-    if lflag & termios.ICANON:
-        return "answer" if lflag & termios.ECHO else "quiet"
-    if lflag & termios.ECHO:
-        return "other"
-    return "key wait" if cc[termios.VMIN] >= 1 else "printing"
 
 
 def columns(line):
@@ -164,7 +149,7 @@ class ChapterOne:
         """After a key or an answer: waits until the game has taken it, as
         more output or another mode of the terminal shows."""
         deadline = time.monotonic() + HANG_GUARD
-        while len(self.game.output()) <= before_len and mode(self.game) == before_mode:
+        while len(self.game.output()) <= before_len and self.game.mode() == before_mode:
             if not self.game.running():
                 return
             if time.monotonic() > deadline:
@@ -175,7 +160,7 @@ class ChapterOne:
         # The rest of the text comes before the game stops watching the keys:
         # pressing again on more output alone would answer the key wait.
         deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline and mode(self.game) == before_mode:
+        while time.monotonic() < deadline and self.game.mode() == before_mode:
             time.sleep(0.001)
 
     def play(self):
@@ -185,7 +170,7 @@ class ChapterOne:
                 self._fail("chapter 1 takes too long")
             if not game.running():
                 self._fail("the game ended (status %s)" % game.proc.returncode)
-            now = mode(game)
+            now = game.mode()
             out = game.output()
             if now == "answer":
                 reply = self._answer(out)
@@ -202,7 +187,7 @@ class ChapterOne:
                 game.drain()  # everything printed before the wait is here
                 game.settle(0.05)
                 out = game.output()
-                if mode(game) != "key wait":
+                if game.mode() != "key wait":
                     continue
                 self.key_waits.append(len(out))
                 if AUTOSAVE in out[self.answered:]:
@@ -363,15 +348,15 @@ class KeyFinishesAParagraphTest(unittest.TestCase):
         game.wait_for_more(echoed)
 
         deadline = time.monotonic() + HANG_GUARD
-        while mode(game) != "printing":
+        while game.mode() != "printing":
             self.assertLess(time.monotonic(), deadline, "the paragraph is not paced")
             time.sleep(0.001)
         time.sleep(max(0.0, answered + 1.0 - time.monotonic()))
-        self.assertEqual(mode(game), "printing", "the paragraph ended within a second")
+        self.assertEqual(game.mode(), "printing", "the paragraph ended within a second")
         printed_before = len(game.output())
         game.send(b"k")
 
-        while mode(game) != "key wait":
+        while game.mode() != "key wait":
             self.assertLess(time.monotonic(), deadline, "no key wait after the paragraph")
             time.sleep(0.001)
         game.drain()
@@ -391,11 +376,11 @@ class KeyFinishesAParagraphTest(unittest.TestCase):
         # The rest of the paragraph came, and then nothing: the game waits at
         # the paragraph's own key wait for a new key.
         self.assertGreater(len(game.output()) - printed_before, 10)
-        self.assertEqual(mode(game), "key wait")
+        self.assertEqual(game.mode(), "key wait")
         waited = len(game.output())
         time.sleep(0.5)
         self.assertEqual(len(game.output()), waited)
-        self.assertEqual(mode(game), "key wait")
+        self.assertEqual(game.mode(), "key wait")
 
         # A new key: the next paragraph is paced again from its start, so it
         # is still being printed until its schedule lets it end.
@@ -404,7 +389,7 @@ class KeyFinishesAParagraphTest(unittest.TestCase):
         game.wait_for_more(waited)
         time.sleep(0.4)
         looked = time.monotonic()
-        now = mode(game)
+        now = game.mode()
         if now != "printing":
             # It may be over only once its pace let it be.
             game.drain()
@@ -427,49 +412,6 @@ CREATOR_LINE = "Вы истинный Бог и создатель этого м
 MODE_QUESTION = "Будете ускоренно(1) читать или в плавно(0)?"
 
 
-class TmuxWindow:
-    """A program in a tmux window of its own (a server on a socket of its
-    own), read back from the screen."""
-
-    def __init__(self, command, env, cols, rows=50):
-        self.tmux = shutil.which("tmux")
-        self.socket = "tq-wrap-%d" % os.getpid()
-        self.env = env
-        subprocess.run([self.tmux, "-L", self.socket, "new-session", "-d", "-s", "game",
-                        "-x", str(cols), "-y", str(rows), command],
-                       env=env, check=True, timeout=30)
-
-    def _tmux(self, *args):
-        return subprocess.run([self.tmux, "-L", self.socket] + list(args), env=self.env,
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                              timeout=30).stdout
-
-    def rows(self):
-        """The rows of the screen, without their trailing blanks and without
-        the empty ones."""
-        screen = self._tmux("capture-pane", "-p", "-t", "game").decode("utf-8", "replace")
-        return [row.rstrip() for row in screen.split("\n") if row.strip()]
-
-    def send(self, *keys):
-        self._tmux("send-keys", "-t", "game", *keys)
-
-    def wait_for_row(self, text, timeout=60.0, start=False):
-        """Waits until a row shows the text (at its start if `start`); gives
-        the rows from the last such row on."""
-        deadline = time.monotonic() + timeout
-        while True:
-            rows = self.rows()
-            for i in reversed(range(len(rows))):
-                if rows[i].startswith(text) if start else text in rows[i]:
-                    return rows[i:]
-            if time.monotonic() > deadline:
-                raise AssertionError("%r never shown; the screen: %r" % (text, rows))
-            time.sleep(0.02)
-
-    def close(self):
-        self._tmux("kill-server")
-
-
 class WineConsoleTest(unittest.TestCase):
     """textquest-x64.exe in a Wine console shown in a 60-column tmux window.
     The console reports its buffer, 60 columns; the game fills a row to its
@@ -477,14 +419,9 @@ class WineConsoleTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        import test_windows_wine as wine  # its prefix and environment
-        if shutil.which("tmux") is None:
-            if os.environ.get("TQ_REQUIRE_WINE"):
-                raise AssertionError("tmux is required here but not installed")
-            raise unittest.SkipTest("tmux is not installed")
-        wine.setUpModule()  # skips without Wine, prepares the prefix
-        cls.wine_env = wine.wine_env()
-        cls.wine = wine.WINE
+        require_tmux()
+        prepare_wine()  # skips without Wine, prepares the prefix
+        cls.wine_env = wine_env()
 
     def setUp(self):
         tmp = tempfile.TemporaryDirectory(prefix="tq-wrap-wine-")
@@ -499,9 +436,7 @@ class WineConsoleTest(unittest.TestCase):
         self.first, self.second = lines[at][len(MODE_QUESTION):], lines[at + 1]
         for name in os.listdir(self.dir):
             os.unlink(self.dir / name)
-        command = "cd %s && exec %s %s" % (shlex.quote(str(self.dir)), shlex.quote(self.wine),
-                                           shlex.quote(str(WIN64_EXE)))
-        self.window = TmuxWindow(command, self.wine_env, WIDTH)
+        self.window = TmuxWindow(wine_command(WIN64_EXE, self.dir), self.wine_env, WIDTH)
         self.addCleanup(self.window.close)
 
     def shown(self, rows, text):
