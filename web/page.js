@@ -134,7 +134,9 @@
     waitingFor: "",  // "key", a reader's kind, or "" while the game runs on
     waits: 0,        // how many times the game has begun to wait
     games: 0,        // games started since the page was opened
-    record: null,    // an array here gets [time in ms, bytes] of every write
+    // [time in ms, bytes] of every write, when a driver asked for it before
+    // the page was loaded (window.textquestRecord = []).
+    record: Array.isArray(window.textquestRecord) ? window.textquestRecord : null,
     waiters: [],
     // Resolves once the game waits for the n-th time (or later).
     nextWait(n) {
@@ -149,6 +151,14 @@
         if (!check()) page.waiters.push(check);
       });
     },
+    // Resolves if the game stops on an error (a fault of the page or the game).
+    failed() {
+      return new Promise((resolve) => {
+        if (page.error) resolve({ failed: page.error });
+        else page.onError = (error) => resolve({ failed: error });
+      });
+    },
+    error: "",
     // Resolves once the terminal has taken in everything written so far.
     settled() {
       return new Promise((resolve) => term.write("", resolve));
@@ -214,6 +224,10 @@
       tqRemoveItem: removeItem,
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
+      onAbort(what) {
+        page.error = String(what);
+        if (page.onError) page.onError(page.error);
+      },
     });
   }
   start();

@@ -126,7 +126,7 @@ class Browser:
         target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.send("Target.attachToTarget",
                             {"targetId": target, "flatten": True})["sessionId"]
-        return Page(self, session)
+        return Page(self, session, target)
 
     def close(self):
         try:
@@ -148,8 +148,9 @@ def _place_fds(to_browser_r, from_browser_w):
 
 
 class Page:
-    def __init__(self, browser, session):
+    def __init__(self, browser, session, target):
         self.browser = browser
+        self.target = target
         self.session = session
         self.send("Page.enable")
         self.send("Runtime.enable")
