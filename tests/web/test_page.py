@@ -119,6 +119,7 @@ class PageTest(unittest.TestCase):
         self.waits = 0
         self.unanswered = None
         self.saw_loading = ""
+        self.battle_screens = []
         # Each test has a storage of its own: the same origin, cleared first.
         self.page.send("Page.navigate", {"url": self.server.url + "favicon.ico"})
         self.page.evaluate("localStorage.clear(); sessionStorage.clear(); true")
@@ -201,6 +202,8 @@ class PageTest(unittest.TestCase):
             elif waiting == "reading mode":
                 self.type("1")
             elif waiting in ("zone", "menu", "number"):
+                if waiting == "zone":
+                    self.battle_screens.append(scr)
                 self.type(answers.get(waiting, "1"))
             elif waiting == "heal":
                 self.type("n")
@@ -258,9 +261,12 @@ class PageTest(unittest.TestCase):
         # Chapter 1: a swordsman, fast reading, through the hopeless fight.
         scr = self.play_until(lambda s, w: w == "key" and s.find(CHAPTER_2) is not None)
         self.assertEqual(scr.colours(CHAPTER_2), {YELLOW})
-        fight = scr.find("БИТВА")
-        self.assertIsNotNone(fight, "chapter 1's fight was not shown")
-        self.assertIsNotNone(scr.find("HP героя:", fight[0]))
+        # The fight was played through its prompts, a zone at a time.
+        self.assertTrue(self.battle_screens, "chapter 1's fight asked for no zone")
+        for battle in self.battle_screens:
+            self.assertEqual(battle.colours("Куда бить"), {LIGHT_RED}, battle.text[-2000:])
+        turns = self.battle_screens[-1]
+        self.assertIsNotNone(turns.find("HP героя:"), turns.text[-2000:])
         self.assertEqual(scr.colours(AUTOSAVE), {YELLOW})
         saved = self.saves()
         self.assertEqual(saved["outfile.txt"].split()[0:2], ["2", "2"])
