@@ -10,8 +10,10 @@ same dice on every run. The pacing's clock (performance.now) stays real.
 
     TQ_BUILD_DIR=<build root> python3 -m unittest tests/web/test_page.py
 needs <build root>/web from the web preset and chromium (TQ_CHROMIUM names
-another); TQ_WEB_SHOT names where the title's screenshot goes (default:
-<build root>/web-title.png).
+another), and is skipped without them unless TQ_REQUIRE_BROWSER is set;
+TQ_WEB_SHOT names where the title's screenshot goes (default:
+<build root>/web-title.png); TQ_WEB_DEBUG=1 prints what the game waits for
+at each step, with the screen's last line.
 """
 
 import json
@@ -100,8 +102,20 @@ class Screen:
         return ""
 
 
-@unittest.skipUnless((WEB / "index.html").exists() and browser.find_chromium(),
-                     "needs the web build in %s and chromium" % WEB)
+READY = (WEB / "index.html").exists() and browser.find_chromium() is not None
+# tools/check.sh sets it: there a missing build or browser is a failure.
+REQUIRED = bool(os.environ.get("TQ_REQUIRE_BROWSER"))
+
+
+class BundleTest(unittest.TestCase):
+    @unittest.skipUnless(READY or REQUIRED, "needs the web build in %s" % WEB)
+    def test_the_game_is_under_a_megabyte(self):
+        size = sum((WEB / name).stat().st_size for name in ("textquest.js", "textquest.wasm"))
+        print("\nthe game's bundle: %d bytes" % size, file=sys.stderr)
+        self.assertLess(size, 1 << 20)
+
+
+@unittest.skipUnless(READY or REQUIRED, "needs the web build in %s and chromium" % WEB)
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
