@@ -54,6 +54,25 @@ FIXED_CLOCK = """
 })();
 """ % FIRST_SECOND
 
+# A tab closed in the middle of a save, as the storage sees it: once
+# sessionStorage's tqCutAfter is down to 0, the page's writes and removals of
+# save items are lost.
+CUT_STORAGE = """
+(() => {
+  const set = Storage.prototype.setItem, remove = Storage.prototype.removeItem;
+  function lost(storage, key) {
+    if (storage !== window.localStorage || !String(key).startsWith('textquest/')) return false;
+    const left = sessionStorage.getItem('tqCutAfter');
+    if (left === null) return false;
+    if (Number(left) <= 0) return true;
+    sessionStorage.setItem('tqCutAfter', String(Number(left) - 1));
+    return false;
+  }
+  Storage.prototype.setItem = function (k, v) { if (!lost(this, k)) set.call(this, k, v); };
+  Storage.prototype.removeItem = function (k) { if (!lost(this, k)) remove.call(this, k); };
+})();
+"""
+
 # The terminal's buffer: every row's text, whether the terminal wrapped it
 # itself, and the colour of each cell.
 READ_SCREEN = """
@@ -333,6 +352,46 @@ class PageTest(unittest.TestCase):
                            " if (k.startsWith('junk')) localStorage.removeItem(k); true")
         # The game plays on.
         self.play_until(lambda s, w: s.find(CHAPTER_2) is not None)
+
+    def test_a_new_game_cut_off_at_any_step_leaves_the_old_set_or_the_new(self):
+        self.page.before_load(CUT_STORAGE)
+        old = {"outfile.txt": "5\n2\n180\n", "Name_hero.txt": "Иван", "outinventar.txt": "21 0 0 0 0 0",
+               "outeqipment.txt": "1 0 0 0", "outdop_inv.txt": "1 2 0 0 0 0",
+               "text_setting.txt": "1", "DeadFile.txt": "3"}
+        seed = "".join("localStorage.setItem(%s, %s);" % (json.dumps("textquest/" + k), json.dumps(v))
+                       for k, v in old.items())
+
+        def new_game(cut_after):
+            self.page.evaluate("localStorage.clear(); %s sessionStorage.setItem('tqCutAfter', '%d');"
+                               " true" % (seed, cut_after))
+            self.open()
+            self.wait()
+            self.press()
+            self.wait()
+            self.type("y")
+            self.assertEqual(self.wait(), "word")
+            left = int(self.page.evaluate("sessionStorage.getItem('tqCutAfter')"))
+            self.page.evaluate("sessionStorage.removeItem('tqCutAfter'); true")
+            return cut_after - left
+
+        steps = new_game(1000)
+        self.assertGreater(steps, 4)
+        new = dict(old, **{"outfile.txt": "1", "DeadFile.txt": "0"})
+        self.assertEqual(self.saves(), new)
+        seen = {"old": 0, "new": 0}
+        for cut in range(steps):
+            new_game(cut)
+            # The next start finishes or undoes the cut save before the title.
+            self.page.reload()
+            self.waits = 0
+            self.unanswered = None
+            self.assertEqual(self.wait(), "key")
+            got = self.saves()
+            self.assertIn(got, (old, new), "cut after %d of %d steps" % (cut, steps))
+            seen["old" if got == old else "new"] += 1
+        print("\nnew games cut off at each of %d steps: %d old sets, %d new"
+              % (steps, seen["old"], seen["new"]), file=sys.stderr)
+        self.assertTrue(seen["old"] and seen["new"], seen)
 
     def test_a_death_says_the_game_is_over_and_a_key_starts_it_again(self):
         self.open()
