@@ -393,6 +393,30 @@ class PageTest(unittest.TestCase):
               % (steps, seen["old"], seen["new"]), file=sys.stderr)
         self.assertTrue(seen["old"] and seen["new"], seen)
 
+    def test_a_key_during_a_smooth_paragraph_prints_the_rest_at_once(self):
+        self.page.before_load("window.textquestRecord = [];")
+        self.open()
+        self.play_until(lambda s, w: w == "reading mode")
+        self.type("0")
+        paragraph = ("Грамота Сынов Марса - вещь поистине чудесная: она открывает перед "
+                     "владельцем такие возможности")
+        # Its first words on the screen, some four seconds of it still to come.
+        self.page.evaluate("""new Promise(r => { const go = () => {
+            const b = textquest.term.buffer.active;
+            for (let i = 0; i < b.length; ++i)
+              if (b.getLine(i).translateToString(true).includes('Грамота Сынов'))
+                return r(true);
+            setTimeout(go, 5); }; go(); })""")
+        self.press()
+        self.assertEqual(self.wait(), "key")
+        self.assertIn(paragraph, self.screen().text.replace("\n", " "))
+        writes = self.page.evaluate(
+            "textquest.record.map(([t, b]) => new TextDecoder().decode(b))")
+        # The rest came in one piece, the paragraph's end with it.
+        rest = [w for w in writes if "вся эта история." in w]
+        self.assertEqual(len(rest), 1)
+        self.assertGreater(len(rest[0]), 40, rest[0])
+
     def test_a_death_says_the_game_is_over_and_a_key_starts_it_again(self):
         self.open()
         self.play_until(lambda s, w: w == "y/n" and "Хочешь помогу" in s.text[-400:])
