@@ -115,11 +115,9 @@ public:
         return static_cast<unsigned char>(lines_[taken_++]);
     }
 
-    void reading(ReadKind kind) override {
-        kind_ = kind;
-        // The answer was echoed with its Enter.
-        if (kind == ReadKind::None && echoed_enter_) mid_line_ = false;
-    }
+    // What a reader waits for, for the page to tell a driving tool. (The
+    // answer's echo ends with its Enter, which write() notes.)
+    void reading(ReadKind kind) override { kind_ = kind; }
 
     void sleep_us(std::int64_t us) override {
         flush();
@@ -178,7 +176,6 @@ private:
     std::string lines_;    // whole typed lines the readers have not taken
     std::size_t taken_ = 0;
     std::string editing_;  // the line being typed
-    bool echoed_enter_ = false;
 
     void take_key(std::string& key) {
         const int length = tq_key_length();
@@ -218,7 +215,6 @@ private:
                 lines_ += editing_;
                 lines_ += '\n';
                 editing_.clear();
-                echoed_enter_ = true;
                 continue;
             }
             if (is_backspace(c)) {
@@ -233,7 +229,6 @@ private:
             }
             editing_.append(key.substr(pos, len));
             write(key.substr(pos, len));
-            echoed_enter_ = false;
             pos += len;
         }
     }
