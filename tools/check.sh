@@ -3,7 +3,8 @@
 # Windows x64, Windows x86) with warnings as errors, runs the unit tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer and, cross-built, under
 # Wine on both Windows builds, the end-to-end tests in a pseudo-terminal and
-# under Wine, and a bounded run of each fuzz target.
+# under Wine, a bounded run of each fuzz target, and the web build's page in
+# headless Chromium.
 #
 #   tools/check.sh                 everything
 #   TQ_FUZZ_SECONDS=10 tools/check.sh   shorter fuzzing
@@ -91,6 +92,15 @@ if [ "$e2e_rc" -ne 0 ]; then
   echo "end-to-end tests failed (exit $e2e_rc); the log is above and in $e2e_log" >&2
   exit 1
 fi
+
+# The page's tests measure the logo's pacing in the browser: they run once
+# the end-to-end tests no longer load the machine. The packages step built
+# the web preset.
+step "web build and browser tests (headless Chromium)"
+cmake --preset web >/dev/null
+cmake --build --preset web -j"$jobs"
+TQ_BUILD_DIR="$repo/build" TQ_REQUIRE_BROWSER=1 python3 -m unittest -v tests/web/test_page.py
+done_step
 
 printf '\n==== times on %s core(s)\n| step | time |\n|---|---|\n%s| all | %d s |\n' \
   "$jobs" "$times" "$(( $(date +%s) - began ))"

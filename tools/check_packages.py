@@ -4,13 +4,15 @@
     tools/check_packages.py [DIST]        DIST defaults to $TQ_DIST_DIR or dist/
     tools/check_packages.py --self-check [DIST]
 
-Expects exactly two archives there, both named with the version of
-project(textquest VERSION ...) in CMakeLists.txt:
+Expects two archives there, and the web one where it is, all named with
+the version of project(textquest VERSION ...) in CMakeLists.txt:
 
   textquest-<version>-windows.zip          textquest-x64.exe (PE32+, x86-64),
                                            textquest-x86.exe (PE32, i386), README.txt
   textquest-<version>-linux-x86_64.tar.gz  textquest (x86-64 ELF, executable),
                                            README.txt
+  textquest-<version>-web.zip              index.html, page.js, textquest.js,
+                                           textquest.wasm, xterm.js, xterm.css
 
 each with one top folder named like the archive and nothing else in it. The
 guide (README.txt) must have a Russian and an English part, each naming the
@@ -205,6 +207,9 @@ class Archive:
         return "\n".join(lines)
 
 
+WEB_FILES = ["index.html", "page.js", "textquest.js", "textquest.wasm", "xterm.js", "xterm.css"]
+
+
 def member_problems(archive, top, expected):
     problems = []
     for d in archive.dirs:
@@ -261,6 +266,9 @@ def check(dist, run=True, quiet=False):
         "windows": (re.compile(r"^textquest-(.+)-windows\.zip$"),
                     ["textquest-x64.exe", "textquest-x86.exe", GUIDE]),
         "linux": (re.compile(r"^textquest-(.+)-linux-x86_64\.tar\.gz$"), ["textquest", GUIDE]),
+        # The page's static folder; the checks' own copies of the two
+        # downloads come without it.
+        "web": (re.compile(r"^textquest-(.+)-web\.zip$"), WEB_FILES),
     }
     found = {k: [] for k in kinds}
     for entry in sorted(dist.iterdir()):
@@ -277,6 +285,8 @@ def check(dist, run=True, quiet=False):
     guides = {}
     for kind, (_, expected) in kinds.items():
         if not found[kind]:
+            if kind == "web":
+                continue
             problems.append("no %s archive in %s" % (kind, dist))
             continue
         if len(found[kind]) > 1:
@@ -285,7 +295,7 @@ def check(dist, run=True, quiet=False):
             if got_version != version:
                 problems.append("%s: version %s in the name, but CMakeLists.txt says %s"
                                 % (path.name, got_version, version))
-            top = path.name[:-len(".zip")] if kind == "windows" else path.name[:-len(".tar.gz")]
+            top = path.name[:-len(".zip")] if path.name.endswith(".zip") else path.name[:-len(".tar.gz")]
             try:
                 archive = Archive(path)
             except (zipfile.BadZipFile, tarfile.TarError, OSError, EOFError) as e:

@@ -4,6 +4,9 @@
 #   dist/textquest-<version>-linux-<cpu>.tar.gz   textquest and README.txt
 #   dist/textquest-<version>-windows.zip          textquest-x64.exe,
 #                                                 textquest-x86.exe and README.txt
+#   dist/textquest-<version>-web.zip              the page's static folder (the
+#                                                 preset web): index.html and
+#                                                 what it loads, for any static host
 # The zip is packed by the win64 build with the win32 build's program beside
 # its own (TQ_PACKAGE_COMPANION, see cmake/packaging.cmake).
 #
@@ -53,10 +56,24 @@ pack() {
 build_preset linux
 build_preset win32
 build_preset win64 -DTQ_PACKAGE_COMPANION="$build/win32/textquest-x86.exe"
+build_preset web
 
 rm -f "$dist"/textquest-*.zip "$dist"/textquest-*.tar.gz
 pack linux
 pack win64
+
+# The page and everything it loads, in one folder named like the zip.
+step "package: web"
+version=$(sed -n 's/^project(textquest VERSION \([^ )]*\).*/\1/p' "$repo/CMakeLists.txt")
+web_name=textquest-$version-web
+web_out=$build/web/package
+rm -rf "$web_out"
+mkdir -p "$web_out/$web_name"
+for f in index.html page.js textquest.js textquest.wasm xterm.js xterm.css; do
+  cp "$build/web/$f" "$web_out/$web_name/"
+done
+(cd "$web_out" && cmake -E tar cf "$dist/$web_name.zip" --format=zip "$web_name")
+echo "-> $dist/$web_name.zip"
 
 step "packages in $dist ($(($(date +%s) - started)) s)"
 ls -l "$dist"/textquest-*

@@ -2,7 +2,8 @@
 // The thin layer between the game and the machine it runs on. Nothing outside
 // the backends includes a system header; everything the game needs from the
 // console, the keyboard, the clocks and the process goes through here. There
-// is one backend per system (POSIX, Windows) and a scripted one for tests.
+// is one backend per system (POSIX, Windows, a web browser's page) and a
+// scripted one for tests.
 
 #include <cstdint>
 #include <string_view>
