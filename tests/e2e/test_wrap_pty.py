@@ -459,7 +459,8 @@ class WineConsoleTest(unittest.TestCase):
     def test_lines_break_at_blanks_and_a_key_finishes_a_paragraph(self):
         w = self.window
         w.wait_for_row("~Drakmoor~")
-        time.sleep(0.5)
+        # The logo is not cut short by keys: a key typed once its last row
+        # is shown stays in the console's input for the title's key wait.
         w.send("k")
         w.wait_for_row("Желаете начать новую игру(y/n):")
         w.send("y", "Enter")
