@@ -303,4 +303,54 @@ TEST(Chapter1Golden, TrampDeclinesTheGuard) {
     EXPECT_TRUE(route_faults(plan, r).empty());
 }
 
+// The reading mode: 1 reads fast; 0, any other number and a word read
+// smoothly, and the rest of a line with a word is dropped, so that the
+// guard's offer reads the next line afresh. The choice is written before
+// the story goes on.
+struct ReadingCase {
+    const char* answer;
+    const char* setting;
+};
+
+TEST(Chapter1Golden, ReadingModeAnswers) {
+    const std::vector<ReadingCase> cases = {{"1", "1"}, {"0", "0"}, {"7", "0"}, {"быстро да", "0"}};
+    for (const ReadingCase& c : cases) {
+        SCOPED_TRACE(c.answer);
+        // The rogue: no hopeless fight, the next read is the guard's offer.
+        const RoutePlan plan = chapter1({"Ратибор", "1", c.answer, "n"});
+        const RouteResult r = play_route(plan);
+        ASSERT_TRUE(r.stopped_at_checkpoint);
+        EXPECT_EQ(r.files_after.at(setting_file), c.setting);
+        EXPECT_EQ(r.state.hero.reading_mode, std::string(c.setting) == "1");
+        EXPECT_EQ(mismatch_from(r.events, "Будете ускоренно(1)",
+                                Route{text("Будете ускоренно(1) читать или в плавно(0)?"), read(ReadKind::ReadingMode),
+                                      paras(3), newline()},
+                                false),
+                  "");
+        // Every read took its answer: no refusal, nothing asked for twice.
+        EXPECT_TRUE(route_faults(plan, r).empty());
+    }
+}
+
+// Chapter 1 played again over a checkpoint whose containers hold things:
+// the class weapon goes after the loaded dagger, the powder joins the
+// loaded powder, and the hero sheet lists both weapons.
+TEST(Chapter1Golden, ReplayedOverLoadedContainers) {
+    RoutePlan plan = chapter1({"Bob", "2", "1", "y", "n"});
+    plan.files[equipment_file] = "2\n0\n0\n0\n";
+    plan.files[extra_file] = "1 1\n0 0\n0 0\n";
+    const RouteResult r = play_route(plan);
+    ASSERT_TRUE(r.stopped_at_checkpoint);
+    EXPECT_EQ(mismatch_from(r.events, "Екипировка:",
+                            Route{line("Екипировка:"), colour(15), line("В ячейке №1 Кинжал"), line("В ячейке №2 Меч"),
+                                  line("В ячейке №3 Пусто"), line("В ячейке №4 Пусто"), newline()},
+                            false),
+              "");
+    EXPECT_EQ(r.files_after.at(checkpoint_file), "2 2 240");
+    EXPECT_EQ(r.files_after.at(equipment_file), "2\n1\n0\n0\n");
+    EXPECT_EQ(r.files_after.at(backpack_file), "20\n0\n0\n0\n0\n0\n");
+    EXPECT_EQ(r.files_after.at(extra_file), "1 3\n0 0\n0 0\n");
+    EXPECT_TRUE(route_faults(plan, r).empty());
+}
+
 }  // namespace
