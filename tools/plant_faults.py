@@ -114,7 +114,7 @@ TESTS = "*"
 
 def run(cmd, cwd, quiet=True):
     return subprocess.run(cmd, cwd=cwd, stdout=subprocess.PIPE if quiet else None,
-                          stderr=subprocess.STDOUT if quiet else None, text=True)
+                          stderr=subprocess.STDOUT if quiet else None, text=True, errors="replace")
 
 
 def main():

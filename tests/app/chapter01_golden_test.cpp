@@ -103,14 +103,15 @@ Route creditors(const std::string& name) {
                  line("И " + name + " помчал со всех ног проверять свой схрон под правой стороной моста")};
 }
 
-// Steps 12 and 13: the dashes and the talk in the hunter's shop.
+// The dashes and the talk in the hunter's shop, the hero's name opening
+// the line after his plea for help.
 Route shop(const std::string& name) {
     return Route{punk(), paras(1), newline(), paras(1), key(), paras(1), newline(),
                  text("-Да,нет.Меня ограбили,ничего серьезного.Ты мне поможешь?-с надеждой спросил "), key(),
                  newline(), line(name + "."), key(), paras(2), key(), paras(5)};
 }
 
-// Steps 15 to 19: the powder explained (three paragraphs, the middle one
+// The hunter on the goblins' powder, Р`льех (three paragraphs, the middle one
 // fixed), the way out of the city and the guard's offer.
 Route powder_to_offer() {
     return Route{paras(1), text("-Для кого-то наркотик,для кого-то яд,для кого-то средство последнего шанса(+HP)."),
@@ -120,7 +121,7 @@ Route powder_to_offer() {
 }
 
 // From the hunter's shop to the guard's offer, for a hero with no powder
-// talk of his own (steps 12 to 19 for the tramp, the fishman, the creator).
+// talk of his own (the tramp, the fishman, the creator).
 Route shop_to_offer(const std::string& name) { return shop(name) + powder_to_offer(); }
 
 Route declined() {
