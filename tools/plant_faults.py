@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Plants one fault at a time in the chapter scripts of chapters 1 to 5 and
-tells which test catches it: the chapter tests (golden routes included) or,
-failing them, the route explorer.
+"""Plants one fault at a time in the chapter scripts, the script verbs and
+the save files and their store, and tells which test catches it: the unit
+suite (the golden routes, the whole-game routes, the save tests...) or,
+failing it, the route explorer.
 
 Works on a copy of the committed tree in a scratch folder (the checkout is
 never touched) with an unsanitised build; takes a few minutes. Prints one row per
@@ -29,29 +30,94 @@ FAULTS = [
      "chapter 2: a paragraph less"),
     ("src/app/chapter02.cpp", "checkpoint(s, 3);", "checkpoint(s, 4);", "chapter 2: a wrong checkpoint number"),
     ("src/app/chapter02.cpp", "    heal(s);\n", "", "chapter 2: a missing heal offer"),
-    ("src/app/chapter02.cpp", "    count_death(s);\n", "", "chapter 2: a death not counted"),
-    ("src/app/chapter02.cpp", "            fight_with_stone(s, s.state.hero);",
-     "            fight_with_stone(s, s.state.hero, EndKind::CountedDeath);",
+    ("src/app/chapter02.cpp", "    count_death_only(s);\n", "", "chapter 2: a death not counted"),
+    ("src/app/chapter02.cpp", "            fall_on_the_stones(s);",
+     "            fall_on_the_stones(s, EndKind::CountedDeath);",
      "chapter 2: the fall on the stones counted"),
     ("src/app/chapter03.cpp", "pack_add(s, Bastard)", "pack_add(s, Sword)", "chapter 3: a wrong item id"),
     ("src/app/chapter03.cpp", "checkpoint(s, 4);", "checkpoint(s, 3);", "chapter 3: a wrong checkpoint number"),
-    ("src/app/chapter04.cpp", "    colour(s, DarkCyan);\n", "    colour(s, LightRed);\n", "chapter 4: a colour"),
+    ("src/app/chapter04.cpp", "    in_colour(s, DarkCyan, [&] {", "    in_colour(s, LightRed, [&] {",
+     "chapter 4: a colour"),
     ("src/app/chapter04.cpp", "pack_add(s, Epigon);", "pack_add(s, Keys);", "chapter 4: a wrong item id"),
     ("src/app/chapter05.cpp", "И СВОРАЧИВАЕТЕ УБЛЮДКУ ШЕЮ.", "И СВОРАЧИВАЕТЕ УБЛЮДКУ ШЕЮ!",
      "chapter 5: a quoted line changed"),
     ("src/app/chapter05.cpp", "pack_add(s, air_gas);", "pack_add(s, Empty_Flask);", "chapter 5: a wrong item id"),
     ("src/app/chapter05.cpp", "checkpoint(s, 6);", "checkpoint(s, 7);", "chapter 5: a wrong checkpoint number"),
+    ("src/app/chapter01.cpp", "    death_banner(s, \"Попробуй снова.\");\n",
+     "    coloured_line(s, LightRed, \"Попробуй снова.\");\n", "chapter 1: the death banner's colour"),
+    ("src/app/chapter01.cpp", "    equip(s, Dagger);", "    pack_add(s, Dagger);",
+     "chapter 1: the rogue's dagger into the backpack"),
+    ("src/app/chapter01.cpp", "answer_number(s, ReadKind::ReadingMode) == 1;",
+     "answer_number(s, ReadKind::ReadingMode) != 0;", "chapter 1: any number but 0 reads fast"),
+    ("src/app/chapter02.cpp", "if (keys_held(s) != 1) waiting_at_the_door(s);",
+     "if (keys_held(s) == 0) waiting_at_the_door(s);", "chapter 2: two keys open the rusty door"),
+    ("src/app/chapter02.cpp", "    if (place == 1 || place == 2) para(",
+     "    if (place == 1) para(", "chapter 2: no steps heard from the bushes"),
+    ("src/app/chapter02.cpp", "        if (looks == 2) {", "        if (looks == 3) {",
+     "chapter 2: three looks before the wardrobe is seen"),
+    ("src/app/chapter03.cpp", "    show_backpack(s);\n", "", "chapter 3: the backpack not shown"),
+    ("src/app/chapter04.cpp", "    pack_remove(s, Sword);\n", "", "chapter 4: the sword in the backpack kept"),
+    ("src/app/chapter05.cpp", "    if (choice == 1)\n", "    if (choice != 2)\n",
+     "chapter 5: menu answer 3 wrings the neck too"),
+    ("src/app/script.cpp", "        in_colour(s, DarkCyan, [&] { print(s, question); });\n        answer = read();",
+     "        in_colour(s, DarkCyan, [&] { print(s, question); answer = read(); });",
+     "script: the cyan of a question ends after the answer"),
+    ("src/app/script.cpp", "    in_colour(s, Black, LightRed, [&] { print(s, words); });",
+     "    in_colour(s, LightRed, Black, [&] { print(s, words); });", "script: the unended banner's colours swapped"),
+    ("src/app/chapter06.cpp", "    pack_remove(s, air_gas);\n", "", "chapter 6: the flask kept after handing it over"),
+    ("src/app/chapter06.cpp", "    brawl(s, 1);", "    brawl(s, 2);", "chapter 6: another drunk in the brawl"),
+    ("src/app/chapter06.cpp", "checkpoint(s, 7);", "checkpoint(s, 8);", "chapter 6: a wrong checkpoint number"),
+    ("src/app/chapter07.cpp", "        count_death_only(s);\n", "", "chapter 7: the second wave's death not counted"),
+    ("src/app/chapter07.cpp", "        s.state.hero.hp = class_row(Rogue).hp;", "        s.state.hero.hp = class_row(Swordsman).hp;",
+     "chapter 7: the rogue set off with the swordsman's HP"),
+    ("src/app/chapter08.cpp", '        death(s, "torn apart by the pack leader");',
+     '        uncounted_death(s, "torn apart by the pack leader");', "chapter 8: a death not counted"),
+    ("src/app/chapter08.cpp", "checkpoint(s, 9);", "checkpoint(s, 10);", "chapter 8: a wrong checkpoint number"),
+    ("src/app/chapter09.cpp", "    powder(s, 3);", "    powder(s, 2);", "chapter 9: too little powder"),
+    ("src/app/chapter10.cpp", "    if (coin(s) == 1) {", "    if (coin(s) == 0) {", "chapter 10: a coin toss read the other way"),
+    ("src/app/chapter10.cpp", "    battle_block(s, {EnemyKind::ElderKaliz});", "    battle_block(s, {EnemyKind::MiddleKaliz});",
+     "chapter 10: the wrong kaliz"),
+    ("src/app/chapter11.cpp", "    powder(s, 3);", "    powder(s, 4);", "chapter 11: too much powder"),
+    ("src/app/chapter12.cpp", "    battle_block(s, {EnemyKind::Bear});", "    battle(s, EnemyKind::Bear);",
+     "chapter 12: the bear's block without dashes and heal offer"),
+    ("src/app/chapter12.cpp", "checkpoint(s, 13);", "checkpoint(s, 12);", "chapter 12: a wrong checkpoint number"),
+    ("src/app/chapter13.cpp", "    s.state.ending_flag = true;", "    s.state.ending_flag = false;",
+     "chapter 13: the shop's answer forgotten"),
+    ("src/app/chapter13.cpp", '    death(s, "shot by the robbers\' crossbows");',
+     '    uncounted_death(s, "shot by the robbers\' crossbows");', "chapter 13: a death not counted"),
+    ("src/app/chapter14.cpp", "    powder(s, 1);", "    powder(s, 2);", "chapter 14: too much powder"),
+    ("src/app/chapter14.cpp", '    title3(s, "<<Город Нордост>>");', '    line(s, "<<Город Нордост>>");',
+     "chapter 14: the city's title without its colour and tabs"),
+    ("src/app/chapter15.cpp", "    if (s.state.ending_flag)", "    if (!s.state.ending_flag)",
+     "chapter 15: the endings swapped"),
+    ("src/app/chapter15.cpp", "    powder(s, 2);", "    powder(s, 1);", "chapter 15: too little powder"),
+    ("src/save/save_files.cpp", "        dop += std::to_string(slot.id) + ' ' + std::to_string(slot.count) + '\\n';",
+     "        dop += std::to_string(slot.count) + ' ' + std::to_string(slot.id) + '\\n';",
+     "save files: the extra inventory's count and id swapped"),
+    ("src/save/save_files.cpp", "' ' + std::to_string(hp));", "' ' + std::to_string(hp + 1));",
+     "save files: the HP written one too high"),
+    ("src/save/save_store.cpp", "            if (e.had_old) folder_io::remove_file(e.old);\n",
+     "            if (!e.had_old) folder_io::remove_file(e.old);\n",
+     "save store: the copies left after a save"),
+    ("src/save/save_store.cpp", "        folder_io::remove_file(marker);\n        folder_io::sync_folder(folder_);\n",
+     "        folder_io::sync_folder(folder_);\n", "save store: the marker left after a save"),
+    ("src/save/save_store.cpp",
+     "    if ((!e.linked || !through_links) && folder_io::rename_over(e.old, e.path) == Error::None)\n",
+     "    if (folder_io::rename_over(e.old, e.path) == Error::None)\n",
+     "save store: a linked file's copy put back over the link instead of through it"),
+    ("src/save/save_store.cpp", "        if (folder_io::rename_over(e.tmp, e.target) == Error::None) {\n            replaced[i] = true;",
+     "        if (folder_io::rename_over(e.tmp, e.target) == Error::None) {\n            replaced[i] = false;",
+     "save store: a file renamed over not undone when a later one fails"),
 ]
 
 
-# The tests of chapters 1 to 5 (the other chapters' tests cannot see these
-# faults, and the explorer runs when these miss one).
-TESTS = ":".join(["Chapter0%d*" % n for n in range(1, 6)] + ["Chapter%dGolden*" % n for n in range(1, 6)])
+# The whole unit suite; the explorer runs when it misses a fault.
+TESTS = "*"
 
 
 def run(cmd, cwd, quiet=True):
     return subprocess.run(cmd, cwd=cwd, stdout=subprocess.PIPE if quiet else None,
-                          stderr=subprocess.STDOUT if quiet else None, text=True)
+                          stderr=subprocess.STDOUT if quiet else None, text=True, errors="replace")
 
 
 def main():
@@ -63,7 +129,7 @@ def main():
     archive = subprocess.run(["git", "-C", REPO, "archive", "HEAD"], stdout=subprocess.PIPE, check=True)
     subprocess.run(["tar", "-x", "-C", scratch], input=archive.stdout, check=True)
     build = os.path.join(scratch, "build", "plant")
-    jobs = str(os.cpu_count() or 2)
+    jobs = str(len(os.sched_getaffinity(0)))
     if run(["cmake", "-S", scratch, "-B", build, "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DTQ_TESTS=ON"],
            scratch).returncode:
         sys.exit("configure failed")

@@ -2,73 +2,80 @@
 // is worth, gets robbed, strikes a deal with the hunter and meets an old
 // schoolmate at the city gate.
 
-#include <optional>
-
 #include "app/chapters.h"
 #include "app/narration.h"
 #include "app/script.h"
-#include "combat/encounters.h"
 #include "console/colors.h"
-#include "console/input.h"
-#include "console/paced.h"
-#include "console/prompts.h"
-#include "console/tabs.h"
 #include "hero/hero.h"
 #include "hero/items.h"
 #include "save/save_files.h"
 
 namespace {
 
+const StoryStep chapter_start{1, "chapter 1 begins"};
+const StoryStep rogue_armed{1, "the rogue starts with a dagger"};
+const StoryStep sword_armed{1, "the swordsman and the fishman start with a sword"};
+const StoryStep unarmed{1, "the tramp and the creator start with nothing"};
+const StoryStep fast_reading{1, "fast reading chosen"};
+const StoryStep smooth_reading{1, "smooth reading chosen"};
+const StoryStep tavern_way_home{1, "the swordsman's way home from the tavern"};
+const StoryStep fishing_way_home{1, "the rogue's way home from his night's fishing"};
+const StoryStep rogue_creditors{1, "the rogue meets his creditors"};
+const StoryStep hopeless_fight{1, "the hopeless fight with the hobgoblins"};
+const StoryStep flask_picked_up{1, "the empty flask into the backpack"};
+const StoryStep flask_thrown_away{1, "the empty flask thrown away"};
+const StoryStep empty_stash{1, "the rogue's empty stash"};
+const StoryStep hunters_bag{1, "the hunter's bag of powder for the rogue"};
+const StoryStep bags_shown{1, "the swordsman shows the hunter the bags"};
+const StoryStep executed{1, "executed for forged charters"};
+const StoryStep offer_declined{1, "the guard's offer declined"};
+
 void stage_title(Session& s) {
-    screen_clear(s.con);
+    clear_screen(s);
     newline(s);
-    colour(s, Yellow);
-    tabulation3(s.con);
-    line(s, " <Первый этап:Начало пути...>");
-    rest(s);
+    title3(s, " <Первый этап:Начало пути...>");
 }
 
 // The weapon the hero's trade starts him with.
 void class_weapon(Session& s) {
     switch (s.state.hero.hero_class) {
-    case Rogue: equip(s, Dagger); break;
+    case Rogue:
+        reach(s, rogue_armed);
+        equip(s, Dagger);
+        break;
     case Swordsman:
-    case Fishman: equip(s, Sword); break;
-    default: break;
+    case Fishman:
+        reach(s, sword_armed);
+        equip(s, Sword);
+        break;
+    default: reach(s, unarmed); break;
     }
 }
 
 void hero_sheet(Session& s) {
-    colour(s, DarkCyan);
-    line(s, "Cтаты героя:");  // the C is a Latin one, as it always was
-    rest(s);
-    s.state.hero.show(s.con);
+    coloured_line(s, DarkCyan, "Cтаты героя:");  // the first letter is the Latin C
+    show_hero(s);
     newline(s);
 
-    colour(s, DarkCyan);
-    line(s, "Екипировка:");
-    rest(s);
-    s.state.equipment->show_eqip(s.con);
+    coloured_line(s, DarkCyan, "Екипировка:");
+    show_equipment(s);
     newline(s);
 
-    colour(s, DarkCyan);
-    line(s, "Доп.Инвентарь:");
-    rest(s);
-    s.state.extra->show_dop_invent(s.con);
+    coloured_line(s, DarkCyan, "Доп.Инвентарь:");
+    show_extra(s);
     newline(s);
 }
 
 void death_warning(Session& s) {
-    colour(s, LightRed);
-    line(s, "ПОСЛЕ СМЕРТИ ИГРА АВТОМАТИЧЕСКИ ЗАКРЫВАЕТСЯ И ВАМ НУЖНО ЗАЙТИ ЗАНОВО И ЗАГРУЗИТСЯ С СОХРАНЕНИЯ...");
-    rest(s);
+    coloured_line(s, LightRed,
+                  "ПОСЛЕ СМЕРТИ ИГРА АВТОМАТИЧЕСКИ ЗАКРЫВАЕТСЯ И ВАМ НУЖНО ЗАЙТИ ЗАНОВО И ЗАГРУЗИТСЯ С СОХРАНЕНИЯ...");
 }
 
 // 1 reads fast; 0 and every other answer read smoothly.
 void reading_mode(Session& s) {
     print(s, "Будете ускоренно(1) читать или в плавно(0)?");
-    const std::optional<int> answer = read_number_or_drop_line(s.con, ReadKind::ReadingMode);
-    s.state.hero.reading_mode = answer == 1;
+    s.state.hero.reading_mode = answer_number(s, ReadKind::ReadingMode) == 1;
+    reach(s, s.state.hero.reading_mode ? fast_reading : smooth_reading);
     save_text(s.store, s.state.hero.reading_mode ? 1 : 0);
 }
 
@@ -81,12 +88,19 @@ void the_charter(Session& s) {
 }
 
 void the_way_home(Session& s) {
-    if (s.state.hero.hero_class == Swordsman) para(s, Traktir1_o);
-    if (s.state.hero.hero_class == Rogue) para(s, City2_o);
+    if (s.state.hero.hero_class == Swordsman) {
+        reach(s, tavern_way_home);
+        para(s, Traktir1_o);
+    }
+    if (s.state.hero.hero_class == Rogue) {
+        reach(s, fishing_way_home);
+        para(s, City2_o);
+    }
 }
 
 // The rogue owes money to the wrong people.
 void creditors(Session& s) {
+    reach(s, rogue_creditors);
     print(s, "-А вот и ты,");
     line(s, s.state.hero.name);
     para(s, "Самый жирный из хобгоблинов шагнул вперёд и прохрипел: «Ты задолжал нашему хозяину, приятель. А твой схрон мы давно вскрыли, так что всё твоё барахло теперь наше».");
@@ -97,8 +111,9 @@ void creditors(Session& s) {
 
 // Everyone else gets a beating he cannot win.
 void ambush(Session& s) {
+    reach(s, hopeless_fight);
     separator(s);
-    fight_lose(s, s.state.hero, 1);
+    beaten(s, 1);
     newline(s);
     separator(s);
     para(s, "Драка вышла недолгой. Герой рухнул на землю, но не помер, а хобгоблины обобрали его до нитки и с гоготом умчались в сторону своих пещер.");
@@ -110,14 +125,18 @@ void swordsman_comes_to(Session& s) {
            "Обшаривая всё вокруг, он наткнулся на пустую медную флягу из-под горючей смеси. Фляга была замотана в тряпьё и воняла гоблинами так, что слезились глаза.",
            "Рядом валялась и пара маленьких мешочков с надписью «Р`льех». Видно, хобгоблины так спешили, что растеряли свои запасы."});
     powder(s, 2);
-    if (ask_yn(s, "Положить в инвентарь?(y/n):") == 'y')
+    if (ask_yn(s, "Положить в инвентарь?(y/n):") == 'y') {
+        reach(s, flask_picked_up);
         pack_add(s, Empty_Flask);
-    else
+    } else {
+        reach(s, flask_thrown_away);
         line(s, "Вы выбросили тот мусор который подняли.");
+    }
     para(s, "После недолгих роздумий Герой отправился к знакомому следотыпу...");
 }
 
 void rogue_empty_stash(Session& s) {
+    reach(s, empty_stash);
     paras(s,
           {"Герой добежал до моста и сунулся в свой схрон. Пусто: вместе с добром у него украли всю жизнь, все годы честного воровского труда.",
            "Изрыгая такие проклятия, что покраснели бы даже портовые шлюхи, он поплёлся в ближайшую охотничью лавку."});
@@ -158,14 +177,17 @@ void hunter_shop(Session& s) {
 
 void the_powder(Session& s) {
     if (s.state.hero.hero_class == Rogue) {
+        reach(s, hunters_bag);
         powder(s, 2);
         paras(s,
               {"Вдобавок охотник сунул Герою небольшой мешочек. Заглянув внутрь, тот обнаружил какой-то порошок.",
                "-Я этой дурью не балуюсь, - брезгливо сказал Герой, но мешочек всё-таки спрятал."});
         separator(s);
     }
-    if (s.state.hero.hero_class == Swordsman)
+    if (s.state.hero.hero_class == Swordsman) {
+        reach(s, bags_shown);
         para(s, "Герой выложил на прилавок мешочки, подобранные по дороге, и спросил: «А это что за дрянь?»");
+    }
 
     paras(s,
           {"Охотник поморщился: «Раз уж идёшь к гоблинам, знай про их порошок, Р`льех. Гадость редкостная, но полезная». И, загибая пальцы, пояснил:",
@@ -176,22 +198,19 @@ void the_powder(Session& s) {
 }
 
 [[noreturn]] void execution(Session& s) {
+    reach(s, executed);
     paras(s,
           {"-Вот и славно! - обрадовался стражник и повёл Героя в самую глубь города, петляя по вонючим переулкам.",
            "Сворачивая в тёмную подворотню, он подмигнул: «Тебя там ждёт приятный сюрприз»."});
-    colour(s, LightRed);
-    paras(s,
-          {"В подворотне уже ждали 9-12 стражников во всей амуниции.Схватили виновного,по их мнению,и предъявили:",
-           "-Вы обвиняетесь в подделке грамот Сынов Марса.За это преступление тебя ждет казнь! "});
-    rest(s);
+    in_colour(s, LightRed, [&] {
+        paras(s,
+              {"В подворотне уже ждали 9-12 стражников во всей амуниции.Схватили виновного,по их мнению,и предъявили:",
+               "-Вы обвиняетесь в подделке грамот Сынов Марса.За это преступление тебя ждет казнь! "});
+    });
 
-    colour(s, Black, LightRed);
-    line(s, "В тот же день Героя казнили,всему городу на показ...");
-    rest(s);
-    tabulation4(s.con);
-    colour(s, Black, LightRed);
-    line(s, "Попробуй снова.");
-    rest(s);
+    death_banner(s, "В тот же день Героя казнили,всему городу на показ...");
+    tab4(s);
+    death_banner(s, "Попробуй снова.");
     death(s, "executed for forged charters");
 }
 
@@ -212,21 +231,22 @@ void city_gate(Session& s) {
     newline(s);
 
     // The offer is asked in cyan right to the end of the dashes.
-    colour(s, DarkCyan);
-    para(s, "-Догадался,ну не об этом сейчас.Хочешь помогу?..(y/n):");
-    separator(s);
-    rest(s);
-    s.state.last_answer = Valid_y_n(s.con);
-    if (s.state.last_answer == 'y') execution(s);
+    in_colour(s, DarkCyan, [&] {
+        para(s, "-Догадался,ну не об этом сейчас.Хочешь помогу?..(y/n):");
+        separator(s);
+    });
+    if (answer_yn(s) == 'y') execution(s);
 
+    reach(s, offer_declined);
     para(s, "-Ах,ну и ладно.Всё не мешай мне работать,увидимся!- он ‘дружески’ оттолкнул Вас от себя. Герой в недоумении продолжил свой путь...");
 }
 
 }  // namespace
 
 void chapter1(Session& s) {
+    reach(s, chapter_start);
     stage_title(s);
-    s.state.hero.setData(s.con);
+    make_hero(s);
     class_weapon(s);
     hero_sheet(s);
     death_warning(s);

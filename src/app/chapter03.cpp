@@ -8,6 +8,14 @@
 
 namespace {
 
+const StoryStep chapter_start{3, "chapter 3 begins"};
+const StoryStep burnt_at_door{3, "burnt by the ghash at the door"};
+const StoryStep corpses_searched{3, "the corpses on the tables searched"};
+const StoryStep bastard_taken{3, "the mini-bastard into the backpack"};
+const StoryStep bastard_left{3, "the mini-bastard left on the corpse"};
+const StoryStep copper_flask{3, "the copper flask opened: burnt by the essence of flame"};
+const StoryStep bronze_flask{3, "the bronze flask: into the corridor"};
+
 void dining_hall(Session& s) {
     paras(s,
           {"Герой вошёл в тускло освещённую комнату, и в нос ему ударила такая вонь, что, казалось, она вот-вот вырвет ноздри с корнем. Похоже, это было что-то вроде столовой: за длинными столами чавкали уроды всех мастей и размеров.",
@@ -21,21 +29,26 @@ void dining_hall(Session& s) {
 
 // The hero would not touch the carrion and went straight for the door.
 [[noreturn]] void burnt_at_the_door(Session& s) {
+    reach(s, burnt_at_door);
     paras(s,
           {"Копаться в дохлятине Герой побрезговал и решил сперва заглянуть в угловую комнату. Он толкнул дверь плечом, даже не подумав, что за ней может кто-то быть.",
            "За дверью его ждал разъерённый Г`хаш!"});
-    colour(s, Black, LightRed);
-    print(s, "Герой не успел среагировать и благополучно сгорел!!!");
-    rest(s);
+    death_banner_unended(s, "Герой не успел среагировать и благополучно сгорел!!!");
     death(s, "burnt by the ghash at the door");
 }
 
 void search_the_corpses(Session& s) {
     if (ask_yn(s, "Осмотреть трупы на столах(y/n):", true) == 'n') burnt_at_the_door(s);
 
+    reach(s, corpses_searched);
     para(s, "На одном из трупов Герой находит:мини-Бастард");
-    if (ask_yn(s, "Положить в инвентарь(y/n):") == 'y') pack_add(s, Bastard);
-    s.state.backpack->show_invent(s.con);
+    if (ask_yn(s, "Положить в инвентарь(y/n):") == 'y') {
+        reach(s, bastard_taken);
+        pack_add(s, Bastard);
+    } else {
+        reach(s, bastard_left);
+    }
+    show_backpack(s);
 }
 
 void corner_room(Session& s) {
@@ -46,9 +59,7 @@ void corner_room(Session& s) {
 
     // The ghash carries nothing worth a slot in the backpack.
     print(s, "Обыскав тело Г`хаша герой нашёл ");
-    colour(s, Yellow);
-    line(s, "ОЧЕРЕДНУЮ ПУСТУЮ ФЛЯГУ");
-    rest(s);
+    coloured_line(s, Yellow, "ОЧЕРЕДНУЮ ПУСТУЮ ФЛЯГУ");
 }
 
 void the_chest(Session& s) {
@@ -59,14 +70,16 @@ void the_chest(Session& s) {
     para(s, "С виду фляги были похожи как две капли воды, но там, где их не прикрывало грязное тряпьё, проглядывал разный металл.");
 
     if (ask_yn(s, "Взять медную?(y/n):") == 'y') {
-        colour(s, Black, LightRed);
-        para(s, "Дабы узнать что внутри Герой открывает флягу и в тот же момент ЕССЕНЦИЯ ПЛАМЕНИ обжигает ему голову до костей и ГЕРОЙ УМИРАЕТ");
-        rest(s);
+        reach(s, copper_flask);
+        in_colour(s, Black, LightRed, [&] {
+            para(s, "Дабы узнать что внутри Герой открывает флягу и в тот же момент ЕССЕНЦИЯ ПЛАМЕНИ обжигает ему голову до костей и ГЕРОЙ УМИРАЕТ");
+        });
         death(s, "burnt by the essence of flame");
     }
 }
 
 void into_the_corridor(Session& s) {
+    reach(s, bronze_flask);
     paras(s,
           {"Герой откупорил бронзовую флягу и по резкому запаху спирта понял, что это проклятая гоблинская бормотуха, от которой слепнут даже гоблины.",
            "После столь неприятной находки, сплюнув с досады, он вернулся в столовую.",
@@ -76,6 +89,7 @@ void into_the_corridor(Session& s) {
 }  // namespace
 
 void chapter3(Session& s) {
+    reach(s, chapter_start);
     dining_hall(s);
     search_the_corpses(s);
     corner_room(s);

@@ -4,11 +4,16 @@
 #include "app/chapters.h"
 #include "app/script.h"
 #include "console/colors.h"
-#include "console/paced.h"
-#include "console/prompts.h"
 #include "hero/items.h"
 
 namespace {
+
+const StoryStep chapter_start{4, "chapter 4 begins"};
+const StoryStep bukhalts_killed{4, "the bukhalts killed at once"};
+const StoryStep the_talk{4, "the talk with the bukhalts and their book"};
+const StoryStep sword_given{4, "the sword given for the book"};
+const StoryStep genocide_begun{4, "the book taken and the bukhalts killed"};
+const StoryStep deal_refused{4, "the deal refused: stabbed by the bukhalts"};
 
 void dark_corridor(Session& s) {
     separator(s);
@@ -23,9 +28,7 @@ void dark_corridor(Session& s) {
 
 void the_archive(Session& s) {
     para(s, "Странность её была в том, что за столами, заваленными кипами бумаг, сидели гоблины. Не жрали, не дрались, а шуршали бумажками, словно писари в ратуше.");
-    colour(s, Yellow);
-    line(s, "НЕКОЕ ПОДОБИЕ АРХИВА");
-    rest(s);
+    coloured_line(s, Yellow, "НЕКОЕ ПОДОБИЕ АРХИВА");
 }
 
 void the_greeting(Session& s) {
@@ -40,27 +43,29 @@ void the_greeting(Session& s) {
 }
 
 void needless_victims(Session& s) {
+    reach(s, bukhalts_killed);
     battle_block(s, {EnemyKind::Bukhalts, EnemyKind::Bukhalts, EnemyKind::Bukhalts, EnemyKind::Bukhalts,
                      EnemyKind::Bukhalts, EnemyKind::Bukhalts});
-    colour(s, Black, LightRed);
-    print(s, "Абсолютно ненужные жертвы на пути героя.");
-    colour(s, Yellow);
-    newline(s);
-    print(s, "НО КОМУ-ТО ПОКАЗАЛОСЬ ЧТО ОНИ НУЖНЫ!!!");
-    rest(s);
+    in_colour(s, Black, LightRed, [&] {
+        print(s, "Абсолютно ненужные жертвы на пути героя.");
+        colour(s, Yellow);
+        newline(s);
+        print(s, "НО КОМУ-ТО ПОКАЗАЛОСЬ ЧТО ОНИ НУЖНЫ!!!");
+    });
     newline(s);
 }
 
 void the_book(Session& s) {
+    reach(s, the_talk);
     paras(s,
           {"-Я ищу вещь, которую ваша гоблинская братия у меня стащила, - процедил Герой. - Вернёте, и, может быть, я оставлю вас в живых.",
            "-Ничего мы не крали, господин, клянусь! - затараторил гоблин. - Но мы готовы откупиться.",
            "-И что же такие твари, как вы, могут мне предложить? - хмыкнул Герой.",
            "-Мы как раз закончили составлять одну книгу, - сказал гоблин и с поклоном протянул её Герою."});
 
-    colour(s, Grey);
-    para(s, "Герой открыл книгу и увидел список всех чудищ Материка, пару карт и уйму занятных историй. Написано было толково, хоть и с кляксами.");
-    rest(s);
+    in_colour(s, Grey, [&] {
+        para(s, "Герой открыл книгу и увидел список всех чудищ Материка, пару карт и уйму занятных историй. Написано было толково, хоть и с кляксами.");
+    });
 
     paras(s,
           {"-Поверьте, господин, эта книга вам ещё не раз пригодится, - настаивал старый гоблин, теребя бороду.",
@@ -69,55 +74,54 @@ void the_book(Session& s) {
 
 std::int32_t the_deal(Session& s) {
     separator(s);
-    colour(s, DarkCyan);
-    line(s, "1)Дать мечь,забрать книгу и пойти дальше.");
-    line(s, "2)Забрать книгу,убить всех и проверить содержимое сундуков.");
-    line(s, "3)Отказаться от сделки и просто пройти дальше.");
-    rest(s);
-    s.state.last_menu = Valid_123(s.con);
-    return s.state.last_menu;
+    in_colour(s, DarkCyan, [&] {
+        line(s, "1)Дать мечь,забрать книгу и пойти дальше.");
+        line(s, "2)Забрать книгу,убить всех и проверить содержимое сундуков.");
+        line(s, "3)Отказаться от сделки и просто пройти дальше.");
+    });
+    return answer_123(s);
 }
 
 // The sword goes to the old goblin in the story only: the class weapon stays
 // in the equipment, and only a sword lying in the backpack would be taken.
 void sword_for_the_book(Session& s) {
+    reach(s, sword_given);
     para(s, "Герой протянул меч старому гоблину,выхватил книгу и пошёл в следущую комнату");
     pack_remove(s, Sword);
     pack_add(s, Epigon);
 }
 
 void genocide(Session& s) {
+    reach(s, genocide_begun);
     para(s, "Херой медленно достал меч из ножен...");
-    colour(s, DarkGreen, LightRed);
-    line(s, "И НАЧАЛ ГЕНОЦИД!");
-    rest(s);
+    coloured_line(s, DarkGreen, LightRed, "И НАЧАЛ ГЕНОЦИД!");
     battle_block(s, {EnemyKind::Bukhalts, EnemyKind::Bukhalts, EnemyKind::Bukhalts, EnemyKind::Bukhalts,
                      EnemyKind::Bukhalts, EnemyKind::Bukhalts});
 
     para(s, "Когда с гоблинорубкой было покончено, Герой вытер клинок о чью-то мантию и заметил в углу большой сундук, окованный железом.");
     print(s, "Возможно там грамоты, нужно его открыть...");
     print(s, "Открыв сундук герой видит:");
-    colour(s, Yellow);
-    line(s, "пачку грамот,какую-то старую книгу под названием Епигон,много договоров купли-продажи и пачку странных бумаг с изображением какого-то идола.");
-    rest(s);
+    coloured_line(s, Yellow, "пачку грамот,какую-то старую книгу под названием Епигон,много договоров купли-продажи и пачку странных бумаг с изображением какого-то идола.");
     // The charter and the book are taken in the story only: nothing goes
     // into the backpack.
     para(s, "Перебирая грамоты, Герой наткнулся на свою собственную, но имя в ней было зачёркнуто, а сверху чьей-то корявой рукой выведено: Хёрк Метатель, тот самый, на кого батрачили бухалты. Грамоту Герой сунул за пазуху, а заодно прихватил и книгу.");
 }
 
 [[noreturn]] void paper_knife(Session& s) {
-    colour(s, LightRed);
-    paras(s,
-          {"По дороге в следующую комнату острая боль в боку заставила Героя остановиться.",
-           "Это старый гоблин ВОНЗИЛ ему под доспех свой нож для бумаги.",
-           "Остальные бухалты последовали его примеру, и до следующей комнаты Герой так и не дошёл."});
-    rest(s);
+    reach(s, deal_refused);
+    in_colour(s, LightRed, [&] {
+        paras(s,
+              {"По дороге в следующую комнату острая боль в боку заставила Героя остановиться.",
+               "Это старый гоблин ВОНЗИЛ ему под доспех свой нож для бумаги.",
+               "Остальные бухалты последовали его примеру, и до следующей комнаты Герой так и не дошёл."});
+    });
     death(s, "stabbed by the bukhalts");
 }
 
 }  // namespace
 
 void chapter4(Session& s) {
+    reach(s, chapter_start);
     dark_corridor(s);
     the_archive(s);
     the_greeting(s);

@@ -4,10 +4,14 @@
 #include "app/chapters.h"
 #include "app/script.h"
 #include "console/colors.h"
-#include "console/prompts.h"
 #include "hero/items.h"
 
 namespace {
+
+const StoryStep chapter_start{5, "chapter 5 begins"};
+const StoryStep neck_wrung{5, "the ghash's neck wrung: the full flask"};
+const StoryStep bitten{5, "burnt with the ghash over its body"};
+const StoryStep walked_past{5, "the ghash's body walked past, the flask left on it"};
 
 void lit_room(Session& s) {
     paras(s,
@@ -22,28 +26,27 @@ void lit_room(Session& s) {
 }
 
 std::int32_t over_the_ghash(Session& s) {
-    colour(s, DarkCyan);
-    line(s, "1-Проверить жив или нет.");
-    line(s, "2-Осмотреть труп.");
-    rest(s);
-    s.state.last_menu = Valid_123(s.con);
-    return s.state.last_menu;
+    in_colour(s, DarkCyan, [&] {
+        line(s, "1-Проверить жив или нет.");
+        line(s, "2-Осмотреть труп.");
+    });
+    return answer_123(s);
 }
 
 void wring_its_neck(Session& s) {
+    reach(s, neck_wrung);
     para(s, "Склонившись над тушей, Герой понял, что Г`хаш ещё жив и только притворяется дохлым, хитрая скотина. Раздумывать тут некогда: Вы хватаете тварь за загривок...");
-    colour(s, DarkGreen, LightRed);
-    line(s, "И СВОРАЧИВАЕТЕ УБЛЮДКУ ШЕЮ.");
-    rest(s);
+    coloured_line(s, DarkGreen, LightRed, "И СВОРАЧИВАЕТЕ УБЛЮДКУ ШЕЮ.");
     line(s, "Обыскав его,находите полную флягу горючей смеси.НАКОНЕЦ-ТО!!!Осталось только отнести охотнику...или нет...");
     pack_add(s, air_gas);
 }
 
 [[noreturn]] void bitten_and_burnt(Session& s) {
-    colour(s, DarkRed);
-    para(s, "Стоило Герою склониться над трупом, как Г`хаш впился ему зубами в шею и вспыхнул ярким пламенем. Герой сгорел вместе с ним, так и не успев понять, что труп был не таким уж и трупом.");
-    newline(s);
-    rest(s);
+    reach(s, bitten);
+    in_colour(s, DarkRed, [&] {
+        para(s, "Стоило Герою склониться над трупом, как Г`хаш впился ему зубами в шею и вспыхнул ярким пламенем. Герой сгорел вместе с ним, так и не успев понять, что труп был не таким уж и трупом.");
+        newline(s);
+    });
     newline(s);
     death(s, "burnt with the ghash");
 }
@@ -51,12 +54,14 @@ void wring_its_neck(Session& s) {
 }  // namespace
 
 void chapter5(Session& s) {
+    reach(s, chapter_start);
     lit_room(s);
     const std::int32_t choice = over_the_ghash(s);
     if (choice == 1)
         wring_its_neck(s);
     else if (choice == 2)
         bitten_and_burnt(s);
-    // 3: the hero walks past the body and leaves the flask on it.
+    else
+        reach(s, walked_past);  // 3: the flask stays on the body
     checkpoint(s, 6);
 }

@@ -9,7 +9,6 @@
 #include "app/script.h"
 #include "app/steps.h"
 #include "console/colors.h"
-#include "console/tabs.h"
 
 namespace {
 
@@ -118,11 +117,11 @@ void stage_title(Session& s, std::string_view title) {
 }
 
 void the_way_to_the_city(Session& s) {
-    colour(s, Yellow);
-    tabulation3(s.con);
-    line(s, "<<Быстрый путь в город!>>");
-    line(s, "<<Этап 1>>");
-    rest(s);
+    in_colour(s, Yellow, [&] {
+        tab3(s);
+        line(s, "<<Быстрый путь в город!>>");
+        line(s, "<<Этап 1>>");
+    });
     battle_block(s, {EnemyKind::Hydroponi});
 
     stage_title(s, "<<Этап 2>>");
@@ -133,10 +132,7 @@ void the_way_to_the_city(Session& s) {
     stage_title(s, "<<Этап 3>>");
     battle_block(s, {EnemyKind::Hobgoblin, EnemyKind::Hobgoblin, EnemyKind::Hobgoblin});
 
-    colour(s, Yellow);
-    tabulation3(s.con);
-    line(s, "<<Город Нордост>>");
-    rest(s);
+    title3(s, "<<Город Нордост>>");
 }
 
 }  // namespace

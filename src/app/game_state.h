@@ -14,8 +14,6 @@ struct GameState {
     std::int32_t chapter = 1;
     // Set by the shop answer of chapter 13, read by chapter 15; never saved.
     bool ending_flag = false;
-    char last_answer = 0;
-    std::int32_t last_menu = 0;
 
     // A fresh run: cleared containers, a constructed hero, chapter 1.
     GameState();

@@ -1,6 +1,5 @@
 #include "app/session.h"
 
-#include "app/steps.h"
 #include "hero/hp_math.h"
 #include "save/save_files.h"
 
@@ -12,8 +11,6 @@ Session::Session(Platform& platform_in, DiceSource& dice_in, SaveStore& store_in
 void Session::reset() {
     state = GameState();
     dead_count = 0;
-    reached.assign(all_steps().size(), false);
-    slips.clear();
 }
 
 void end_game(Session& s, const GameEnd& why) { s.con.end(why); }

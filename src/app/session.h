@@ -3,10 +3,9 @@
 // and the route explorer all make their sessions here and nowhere else.
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "app/game_state.h"
+#include "app/observer.h"
 #include "combat/battlefield.h"
 #include "combat/dice.h"
 #include "console/console.h"
@@ -23,8 +22,7 @@ struct Session final : Battlefield {
     void count_a_death() override;
     [[noreturn]] void end_the_game(const GameEnd& why) override;
 
-    // A fresh run: the state as at start-up, no deaths counted in memory,
-    // no steps reached.
+    // A fresh run: the state as at start-up, no deaths counted in memory.
     void reset();
 
     Console con;
@@ -35,12 +33,8 @@ struct Session final : Battlefield {
     // The death counter of the whole run (and of every run before it, once
     // loaded from its file).
     std::int32_t dead_count = 0;
-    // Which story steps this run has played (by StoryStep::index).
-    std::vector<bool> reached;
-    // What the story did that its own rules forbid: an item put into a full
-    // container or onto a filled slot. The player never sees these; a tool
-    // checking the routes does.
-    std::vector<std::string> slips;
+    // The tool watching this run, if any (see app/observer.h).
+    StoryObserver* observer = nullptr;
 };
 
 // One more death: the counter is raised and written.

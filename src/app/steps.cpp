@@ -17,7 +17,5 @@ StoryStep::StoryStep(int chapter_in, const char* name_in)
 const std::vector<const StoryStep*>& all_steps() { return registry(); }
 
 void reach(Session& s, const StoryStep& step) {
-    const auto i = static_cast<std::size_t>(step.index);
-    if (i >= s.reached.size()) s.reached.resize(all_steps().size(), false);
-    s.reached[i] = true;
+    if (s.observer) s.observer->step_reached(step);
 }

@@ -23,5 +23,5 @@ public:
 // Every step declared in the game, in the order they were registered.
 const std::vector<const StoryStep*>& all_steps();
 
-// The session has played the step.
+// The session has played the step: its observer, if any, is told.
 void reach(Session& s, const StoryStep& step);

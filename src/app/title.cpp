@@ -24,8 +24,7 @@ void title_screen(Session& s) {
     tabulation3(con);
     con << "Желаете начать новую игру(y/n):";
     SetColor(con, White, Black);
-    s.state.last_answer = Valid_y_n(con);
-    if (s.state.last_answer == 'y') {
+    if (Valid_y_n(con) == 'y') {
         s.state.chapter = 1;
         NewGame(s.store);
         return;
@@ -35,6 +34,5 @@ void title_screen(Session& s) {
     tabulation3(con);
     con << "Желаете загрузить сохранение(y/n):";
     SetColor(con, White, Black);
-    s.state.last_answer = Valid_y_n(con);
-    if (s.state.last_answer == 'y') load_game(s);
+    if (Valid_y_n(con) == 'y') load_game(s);
 }

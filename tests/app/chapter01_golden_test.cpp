@@ -103,14 +103,15 @@ Route creditors(const std::string& name) {
                  line("И " + name + " помчал со всех ног проверять свой схрон под правой стороной моста")};
 }
 
-// Steps 12 and 13: the dashes and the talk in the hunter's shop.
+// The dashes and the talk in the hunter's shop, the hero's name opening
+// the line after his plea for help.
 Route shop(const std::string& name) {
     return Route{punk(), paras(1), newline(), paras(1), key(), paras(1), newline(),
                  text("-Да,нет.Меня ограбили,ничего серьезного.Ты мне поможешь?-с надеждой спросил "), key(),
                  newline(), line(name + "."), key(), paras(2), key(), paras(5)};
 }
 
-// Steps 15 to 19: the powder explained (three paragraphs, the middle one
+// The hunter on the goblins' powder, Р`льех (three paragraphs, the middle one
 // fixed), the way out of the city and the guard's offer.
 Route powder_to_offer() {
     return Route{paras(1), text("-Для кого-то наркотик,для кого-то яд,для кого-то средство последнего шанса(+HP)."),
@@ -120,7 +121,7 @@ Route powder_to_offer() {
 }
 
 // From the hunter's shop to the guard's offer, for a hero with no powder
-// talk of his own (steps 12 to 19 for the tramp, the fishman, the creator).
+// talk of his own (the tramp, the fishman, the creator).
 Route shop_to_offer(const std::string& name) { return shop(name) + powder_to_offer(); }
 
 Route declined() {
@@ -300,6 +301,56 @@ TEST(Chapter1Golden, TrampDeclinesTheGuard) {
     EXPECT_EQ(r.files_after.at(equipment_file), "0\n0\n0\n0\n");
     EXPECT_EQ(r.files_after.at(extra_file), "0 0\n0 0\n0 0\n");
     EXPECT_EQ(r.files_after.at(backpack_file), "0\n0\n0\n0\n0\n0\n");
+    EXPECT_TRUE(route_faults(plan, r).empty());
+}
+
+// The reading mode: 1 reads fast; 0, any other number and a word read
+// smoothly, and the rest of a line with a word is dropped, so that the
+// guard's offer reads the next line afresh. The choice is written before
+// the story goes on.
+struct ReadingCase {
+    const char* answer;
+    const char* setting;
+};
+
+TEST(Chapter1Golden, ReadingModeAnswers) {
+    const std::vector<ReadingCase> cases = {{"1", "1"}, {"0", "0"}, {"7", "0"}, {"быстро да", "0"}};
+    for (const ReadingCase& c : cases) {
+        SCOPED_TRACE(c.answer);
+        // The rogue: no hopeless fight, the next read is the guard's offer.
+        const RoutePlan plan = chapter1({"Ратибор", "1", c.answer, "n"});
+        const RouteResult r = play_route(plan);
+        ASSERT_TRUE(r.stopped_at_checkpoint);
+        EXPECT_EQ(r.files_after.at(setting_file), c.setting);
+        EXPECT_EQ(r.state.hero.reading_mode, std::string(c.setting) == "1");
+        EXPECT_EQ(mismatch_from(r.events, "Будете ускоренно(1)",
+                                Route{text("Будете ускоренно(1) читать или в плавно(0)?"), read(ReadKind::ReadingMode),
+                                      paras(3), newline()},
+                                false),
+                  "");
+        // Every read took its answer: no refusal, nothing asked for twice.
+        EXPECT_TRUE(route_faults(plan, r).empty());
+    }
+}
+
+// Chapter 1 played again over a checkpoint whose containers hold things:
+// the class weapon goes after the loaded dagger, the powder joins the
+// loaded powder, and the hero sheet lists both weapons.
+TEST(Chapter1Golden, ReplayedOverLoadedContainers) {
+    RoutePlan plan = chapter1({"Bob", "2", "1", "y", "n"});
+    plan.files[equipment_file] = "2\n0\n0\n0\n";
+    plan.files[extra_file] = "1 1\n0 0\n0 0\n";
+    const RouteResult r = play_route(plan);
+    ASSERT_TRUE(r.stopped_at_checkpoint);
+    EXPECT_EQ(mismatch_from(r.events, "Екипировка:",
+                            Route{line("Екипировка:"), colour(15), line("В ячейке №1 Кинжал"), line("В ячейке №2 Меч"),
+                                  line("В ячейке №3 Пусто"), line("В ячейке №4 Пусто"), newline()},
+                            false),
+              "");
+    EXPECT_EQ(r.files_after.at(checkpoint_file), "2 2 240");
+    EXPECT_EQ(r.files_after.at(equipment_file), "2\n1\n0\n0\n");
+    EXPECT_EQ(r.files_after.at(backpack_file), "20\n0\n0\n0\n0\n0\n");
+    EXPECT_EQ(r.files_after.at(extra_file), "1 3\n0 0\n0 0\n");
     EXPECT_TRUE(route_faults(plan, r).empty());
 }
 

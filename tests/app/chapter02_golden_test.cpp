@@ -249,8 +249,11 @@ std::vector<ChapterCase> cases() {
                      inventory_question() + rusty_door() + door_later() + into_the_den() + store_menu() +
                      wardrobe_look() + store_menu() + left_door() + left_chest(false) + checkpoint(),
                  "3 2 208", backpack_of({}), extra_of(0), "0"});
-    // Without keys the swordsman waits; only 1 and 2 hear the steps.
-    for (const auto& [place, steps_heard] : {std::pair{"1", true}, std::pair{"2", true}, std::pair{"0", false}}) {
+    // Without keys the swordsman waits; only 1 and 2 hear the steps. A word
+    // hears none, and the rest of its line is dropped: the battles' zone
+    // questions read afresh.
+    for (const auto& [place, steps_heard] : {std::pair{"1", true}, std::pair{"2", true}, std::pair{"0", false},
+                                             std::pair{"кусты 2", false}}) {
         RoutePlan s = chapter2(2, 240, "Иван", {}, 0, {"n", "y", "y", place});
         s.files[death_file] = "2";
         c.push_back({"swordsman without keys waits at the door", s,

@@ -48,7 +48,7 @@ Route listing(const std::vector<std::string>& names) {
     return r;
 }
 
-// Steps 1 to 4: the hall, its battle block (hobgoblin, dinokhrest, two
+// The dining hall, its battle block (hobgoblin, dinokhrest, two
 // hobgoblins), the look around and the corpses question.
 Route dining_hall(const Route& heal) {
     return Route{paras(2), punk()} + hobgoblin_felled() + dinokhrest_felled() + hobgoblin_felled() +
@@ -65,7 +65,7 @@ Route burnt_at_the_door() {
            Route{colour(0, 12), text("Герой не успел среагировать и благополучно сгорел!!!"), colour(15)};
 }
 
-// Steps 5 to 8: the ghash behind the corner door, its empty flask, the chest
+// The ghash behind the corner door, its empty flask, the chest
 // and the question of the copper flask.
 Route corner_room_and_chest() {
     return Route{paras(3), text("Обыскав тело Г`хаша герой нашёл "), colour(14), line("ОЧЕРЕДНУЮ ПУСТУЮ ФЛЯГУ"),

@@ -44,7 +44,7 @@ Route six_bukhalts(int hp, const Route& heal) {
     return r + punk() + heal;
 }
 
-// Steps 1 to 5: the corridor, the archive, the greeting and the question,
+// The dark corridor, the archive, the greeting and the question,
 // typed in cyan.
 Route to_the_question() {
     return Route{punk()} + para("Шаг...") + newline() + para("Ещё шаг...") + newline() + para("Ещё пару шагов...") +
@@ -96,7 +96,7 @@ Route genocide(int hp, const Route& heal) {
 
 Route paper_knife() { return {colour(12), paras(3), colour(15)}; }
 
-// Step 6 and the checkpoint.
+// The empty line after every road that lives, and the checkpoint.
 Route chapter_end() { return Route{newline()} + checkpoint(); }
 
 std::vector<ChapterCase> cases() {

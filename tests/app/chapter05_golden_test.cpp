@@ -36,7 +36,7 @@ RoutePlan chapter5(int hero_class, int hp, const std::string& name, std::vector<
                      std::move(answers));
 }
 
-// Steps 1 to 4: the lit room, its battle block (hobgoblin, two
+// The lit room, its battle block (hobgoblin, two
 // dinokhrests, hobgoblin), the bodies and the menu over the ghash.
 Route to_the_ghash(const Route& heal) {
     return Route{paras(3), punk()} + hobgoblin_felled() + dinokhrest_felled() + dinokhrest_felled() +

@@ -47,7 +47,7 @@ bool paragraph_before_ends_with(const std::string& transcript, const std::string
     return transcript.compare(at - ending.size(), ending.size(), ending) == 0;
 }
 
-// Steps 1 to 4: the way home, the bare key wait and the hunter's question.
+// Back home in Нордост: the way through the town, the bare key wait and the hunter's question.
 Route way_home() {
     return {punk(), paras(6), key(), colour(3), text("Выполнить просьбу охотника(y/n):"), colour(15), text(" "),
             read(ReadKind::YesNo)};
@@ -68,7 +68,7 @@ Route flask_kept() {
     return para("Герой решил не выполнять просьбу,оставить флягу себе и отправится в трактиръ");
 }
 
-// Steps 6 to 16: the tavern, Мол and the traders, the drink and the drunk.
+// The tavern, Мол and the traders, the drink and the drunk.
 Route tavern() {
     return Route{colour(14), text(tabs4), line("<<Трактиръ 'Моржовый ХерЪ'>>"), colour(15), paras(4), punk(),
                  paras(5)} +
@@ -87,7 +87,7 @@ Route drunk_down() { return {text(tabs7), colour(12), line("Бухая скот�
 // One critical blow; the hero takes 4.
 Route quick_brawl(int hp) { return brawl_banner() + brawl_ask() + critical() + hero_hp(hp - 4) + drunk_down(); }
 
-// Steps 18 to 26: the evening town, Дэл and the Epigon, bed, the checkpoint.
+// The evening town, Дэл and the Epigon, bed, the checkpoint.
 // No heal offer: the separator follows the brawl at once.
 Route evening() {
     return Route{punk(), paras(3), punk()} + para("-Привет,друг.Не помешал?-войдя в комнату.") +

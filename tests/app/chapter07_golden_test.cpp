@@ -40,7 +40,7 @@ RoutePlan chapter7(int hero_class, int hp, const std::string& answer, int deaths
     return plan;
 }
 
-// Steps 1 to 3: the night, the bare key wait, the menu in cyan with the
+// The sleepless night, the bare key wait, the menu in cyan with the
 // answer typed in cyan.
 Route night_and_menu() {
     return {paras(6), key(), colour(3), line("1-Идти."), line("2-Не идти."), text(" "), read(ReadKind::Menu),
@@ -65,7 +65,8 @@ Route six_guards(int& hp) {
     return r;
 }
 
-// Step 4a and b: the inspection, the red line and the red dashes.
+// Not going: the inspection of the barracks, the hero's red line and the
+// red dashes before the guards.
 Route inspection() {
     return {paras(7), colour(4), line("Герой был не согласен с ними и решил отстоять свою правоту!"), punk(),
             colour(15)};
@@ -73,7 +74,7 @@ Route inspection() {
 
 Route second_wave() { return {line("Услышав шум в комнату вбегают ещё шесть стражников..."), punk()}; }
 
-// Step 5a and b.
+// Going: the title of the meeting and the four paragraphs of waiting.
 Route meeting() { return {text(tabs4), colour(14), line("<<Встреча>>"), colour(15), paras(4)}; }
 
 // The night's doubts are there in their own words, and the last paragraph

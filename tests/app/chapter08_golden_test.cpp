@@ -39,7 +39,7 @@ RoutePlan chapter8(int hero_class, int hp, int powder, const std::string& answer
     return plan;
 }
 
-// Steps 1 to 6: Вилл's greeting with the name, the four paragraphs, the
+// Вилл's greeting with the name, the four paragraphs, the
 // bare key wait, the title, the seventeen paragraphs of the road and the
 // menu.
 Route road_and_menu() {

@@ -49,20 +49,21 @@ Route harry(RouteHero& h) {
 
 // The chapter, from the pocket find to the checkpoint.
 Route chapter_route(RouteHero& h) {
-    // Steps 1 to 8. The find has no line end: the first paragraph of the
+    // The two bags found in a pocket, the night with Мол and her threat,
+    // the next day. The find has no line end: the first paragraph of the
     // night goes on from it. Мол's threat has none either.
     Route r = Route{text("В кармане находите два забытых пакетика Р`льеха"), paras(3), colour(14), text(tabs4),
                     line("<<Cледующий день>>"), colour(15), paras(2), colour(12),
                     line("-Не смей приближаться ко мне!"), some_text(), colour(15), paras(3), key()};
     h.powder += 2;
-    // Steps 9 to 13: the wood, the Epigon in grey, the shout in yellow, the
+    // The wood, the Epigon in grey, the shout in yellow, the
     // hydroponi.
     r = r + Route{paras(10), colour(7), paras(1), colour(15), colour(14), paras(1), colour(15), paras(2), punk()};
     // The hydroponi bites 6 a turn.
     r = r + hydroponi(h.hp, 6);
     r = r + punk();
     r = r + heal_offer(h);
-    // Steps 14 to 19: the trophy and the item message, powder +3, the talk
+    // The hydroponi's belly and the item message, powder +3, the talk
     // with Гарри (the rebuke in dark red), the fight.
     r = r + Route{paras(1)} +
         para("Вскрыл брюхо Гидропони,по запаху понял что мясо не очень подходит в пищу,а в желудке нашел три "
@@ -72,15 +73,17 @@ Route chapter_route(RouteHero& h) {
     r = r + harry(h);
     r = r + punk();
     r = r + heal_offer(h);
-    // Steps 20 to 24.
+    // After the fight: Мол's embrace, Вилл sent to his friend in the bushes,
+    // and the party on the road again.
     r = r + Route{paras(6), line("-Эй,там в кустах твой друг.Глянь,не сдох он там.-крикнул Виллу " + hero_name),
                   paras(1), key(), paras(5)};
-    // Step 25: the rogue's find.
+    // The rogue's find by the path.
     if (h.hero_class == 1) {
         r = r + para("Недалеко от тропы Герой заметил чей-то схрон.Там он нашёл пару мешочков Рлье`ха");
         h.powder += 2;
     }
-    // Steps 26 to 30.
+    // The edge of the Forest of Malice, the traders' poles and their plan
+    // to go through it by night.
     return r + Route{paras(5), punk(), paras(8), punk()} + checkpoint();
 }
 
@@ -95,7 +98,7 @@ bool same_line_to_key(const std::string& transcript, const std::string& from) {
 }
 
 // Where a paragraph's key wait and line end are followed by the dashes; the
-// last two are the edge of the Forest (step 27) and the plan (step 29).
+// last two are the edge of the Forest and the plan.
 std::vector<std::size_t> paragraph_ends_before_dashes(const std::string& transcript) {
     std::vector<std::size_t> r;
     const std::string mark = "{key}\n" + std::string(80, '-');
@@ -137,7 +140,8 @@ TEST(Chapter9Golden, RogueAndOthers) {
         EXPECT_EQ(r.files_after.at(name_file), hero_name);
 
         const std::string t = r.transcript();
-        // Step 1 and step 6 run on into the next paragraph's line.
+        // The find in the pocket and Мол's threat run on into the next
+        // paragraph's line.
         EXPECT_TRUE(same_line_to_key(t, "В кармане находите два забытых пакетика Р`льеха"));
         EXPECT_TRUE(same_line_to_key(t, "-Не смей приближаться ко мне!\n"));
         // The C of the next day's title is the Latin letter.

@@ -193,7 +193,7 @@ TEST(Chapter10Golden, TheFlaskAndTheTwoTosses) {
         EXPECT_EQ(plain.find(camp_words) != std::string::npos, c.camp_toss == 0);
         EXPECT_NE(plain.find("-УБЕЙ ЕГО-С-С.Я ПОМОГУ-С-С,ТОЛЬКО СКАЖИ-С-З..."), std::string::npos);
 
-        // Step 14: the paragraph stops at a comma, the name starts the next
+        // The paragraph before the name stops at a comma, the name starts the next
         // line, and the next paragraph goes on on that line.
         const std::string t = r.transcript();
         const std::string name_line = ",{key}\n" + hero_name + " ";

@@ -82,7 +82,7 @@ TEST(Chapter11Golden, SwordsmanWithoutPowderFindsThreeAfterTheRabbits) {
     EXPECT_EQ(r.files_after.at(name_file), hero_name);
 
     // The paragraphs whose ends the script fixes: the fifth (the flask held
-    // out) ends with a dash; the thought of step 12 is one line in single
+    // out) ends with a dash; the hero's thought is one line in single
     // quotes; the morning paragraph, which runs on after the name, ends with
     // a colon; the quarrel ends with the hero's order.
     EXPECT_TRUE(before_key(events, 5).ends_with("-")) << before_key(events, 5);

@@ -121,7 +121,8 @@ TEST_F(TitleTest, AnswersToTheTwoQuestions) {
         EXPECT_EQ(console.keys, 1);
         EXPECT_EQ(snapshot(), expected);
         EXPECT_EQ(state.chapter, 1);
-        EXPECT_EQ(state.last_answer, c.new_game ? 'y' : 'n');
+        // Every answer typed was taken, and no more was asked for.
+        EXPECT_EQ(unread().find_first_not_of('\n'), std::string::npos) << unread();
         // Nothing was loaded: the hero is as constructed, the containers empty,
         // and the death count in memory is still 0 whatever the old file holds.
         EXPECT_EQ(session.dead_count, 0);

@@ -230,8 +230,7 @@ std::string fingerprint(const RouteResult& r, int policy) {
     const GameState& g = r.state;
     std::string f = std::to_string(policy) + '|' + read_kind_name(r.pending) + '|' + g.hero.name + '|';
     for (long v : {long{g.hero.hero_class}, long{g.hero.hp}, long{g.hero.defence}, long{g.hero.reading_mode},
-                   long{g.chapter}, long{g.ending_flag}, long{g.last_answer}, long{g.last_menu},
-                   long{r.dead_count}})
+                   long{g.chapter}, long{g.ending_flag}, long{r.dead_count}})
         f += std::to_string(v) + ',';
     for (const inventar& slot : g.backpack.slots) f += std::to_string(slot.id) + ',';
     for (const eqipment& slot : g.equipment.slots) f += std::to_string(slot.id) + ',';

@@ -430,6 +430,39 @@ TEST_F(FolderTest, AFileThatRefusesToBeReplacedAnywhereInTheSetKeepsTheWholeOldS
     }
 }
 
+// A save file that is a link, replaced through it, and a later file of the
+// set that refuses: the linked file gets its old content back through the
+// link, the link stays a link, and its copy goes with the rest of the save.
+TEST_F(FolderTest, ALinkedFileIsPutBackThroughItsLinkWhenALaterFileRefuses) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to own files as two users";
+    ::chmod(dir.c_str(), 01777);
+    fs::create_directory(at("real"));
+    put_set(old_set);
+    fs::remove(at("outfile.txt"));
+    put("real/out.txt", "12 3 250");
+    fs::create_symlink("real/out.txt", at("outfile.txt"));
+    ASSERT_EQ(::chown(at("real").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(at("real/out.txt").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::lchown(at("outfile.txt").c_str(), 65534, 65534), 0);
+    // Every file but the last is the player's; the last is another user's.
+    for (std::size_t i = 1; i + 1 < old_set.size(); ++i)
+        ASSERT_EQ(::chown(at(old_set[i].first).c_str(), 65534, 65534), 0);
+    const std::string refusing = old_set.back().first;
+    ::chmod(at(refusing).c_str(), 0644);
+
+    const std::optional<std::string> report =
+        in_child([&] { return describe(store->commit(new_set)); }, {true});
+    EXPECT_EQ(report, failed(SaveProblem::NoPermission, refusing));
+    EXPECT_TRUE(fs::is_symlink(at("outfile.txt")));
+    expect_set(old_set);
+    EXPECT_EQ(get("real/out.txt"), "12 3 250");
+    expect_no_leftovers();
+    std::set<std::string> expected{"real"};
+    for (const auto& f : old_set) expected.insert(f.first);
+    EXPECT_EQ(entries(), expected);
+    ::chmod(dir.c_str(), 0777);
+}
+
 // Killed with part of the set renamed, in a sticky folder where a file of
 // the rest refuses: the next start cannot finish the set, so it undoes it.
 TEST_F(FolderTest, ASetTheStartCannotFinishIsUndone) {

@@ -10,7 +10,9 @@
 #include <utility>
 
 #include "app/game.h"
+#include "app/observer.h"
 #include "app/session.h"
+#include "app/steps.h"
 #include "console/prompts.h"
 #include "save/save_files.h"
 
@@ -23,6 +25,16 @@ struct PolicyNeeded {};
 struct StoneMoveNeeded {};
 struct HealPolicyNeeded {};
 struct TooLong {};
+
+// What the route played and what the story slipped, told by the session.
+class RouteRecorder final : public StoryObserver {
+public:
+    void step_reached(const StoryStep& step) override { reached[static_cast<std::size_t>(step.index)] = true; }
+    void slip(const std::string& what) override { slips.push_back(what); }
+
+    std::vector<bool> reached = std::vector<bool>(all_steps().size(), false);
+    std::vector<std::string> slips;
+};
 
 // The memory store of a route: stops the run at the checkpoint it waits for.
 class RouteStore final : public SaveStore {
@@ -102,6 +114,8 @@ RouteResult play_route(const RoutePlan& plan) {
     RouteStore store(plan.files, plan.stop_at_checkpoint);
     Session session(console, dice, store);
     store.session = &session;
+    RouteRecorder recorder;
+    session.observer = &recorder;
 
     RouteResult result;
     result.files_before = plan.files;
@@ -139,7 +153,6 @@ RouteResult play_route(const RoutePlan& plan) {
 
     try {
         if (plan.from_load) {
-            session.state.last_answer = 'y';  // the title's last answer
             load_game(session);
             play_on(session);
         }
@@ -173,8 +186,8 @@ RouteResult play_route(const RoutePlan& plan) {
     result.writes = store.memory_.writes;
     result.state = session.state;
     result.dead_count = session.dead_count;
-    result.reached = session.reached;
-    result.slips = session.slips;
+    result.reached = std::move(recorder.reached);
+    result.slips = std::move(recorder.slips);
     return result;
 }
 
