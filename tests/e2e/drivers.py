@@ -37,12 +37,15 @@ _LOAD = "Желаете загрузить сохранение(y/n):".encode()
 _AUTOSAVE = "Автосохранение...".encode()
 
 # The games start as from a shell in a terminal window, where Ctrl-C and
-# Ctrl-\ end a program. A suite started in the background of a script (as
-# tools/check.sh starts it) inherits them ignored, and a game keeps a signal
-# it was started with ignored, as nohup wants: Ctrl-C would do nothing. They
-# are given back here, in the process every game is started from.
+# Ctrl-\ end a program, and so do a hang-up and a termination. A suite started
+# in the background of a script (as tools/check.sh starts it) inherits the
+# first two ignored, one started under nohup the hang-up too, and a game
+# keeps a signal it was started with ignored, as nohup wants: Ctrl-C or a
+# closed terminal would do nothing. They are given back here, in the process
+# every game is started from.
 signal.signal(signal.SIGINT, signal.default_int_handler)
-signal.signal(signal.SIGQUIT, signal.SIG_DFL)
+for _sig in (signal.SIGQUIT, signal.SIGHUP, signal.SIGTERM):
+    signal.signal(_sig, signal.SIG_DFL)
 
 
 # --- The pseudo-terminal driver ----------------------------------------------------

@@ -61,8 +61,8 @@ def play(directory, cols, clock, offer):
     """Plays chapter 1 in fast reading, every blow at the head. With the
     offer refused, the game is stopped with Ctrl-C at the checkpoint; taken,
     the hero dies. Returns everything the game wrote, and what happened in
-    order: ("answer", question, reply) and ("key", the row before the key
-    wait)."""
+    order: ("answer", question, reply, the row the game reads at) and
+    ("key", the row before the key wait)."""
     game = PtyGame(LINUX_EXE, directory, env=clock.env(), rows=25, cols=cols)
     try:
         script = answers(offer)
@@ -90,7 +90,7 @@ def play(directory, cols, clock, offer):
                 elif ZONE_PROMPT in since:
                     question, reply = ZONE_PROMPT.decode(), "1"
                 if reply is not None:
-                    events.append(("answer", question, reply))
+                    events.append(("answer", question, reply, last_row(out)))
                     game.send(reply.encode() + b"\n")
                     answered = sent_at = len(out)
                     continue
@@ -157,9 +157,8 @@ def up_to_the_row(rows, last):
     return rows[:end + 1]
 
 
-# The end of the paragraph after the battle of chapter 1, where the Wine
-# console's screen is compared.
-AFTER_THE_BATTLE = "в сторону своих пещер."
+# Chapter 1's checkpoint, where the Wine console's screen is compared.
+CHAPTER_END = AUTOSAVE.decode()
 
 
 def run(cols, offer):
@@ -279,7 +278,7 @@ TALL = 200
 class WineConsoleScreenTest(unittest.TestCase):
     """textquest-x64.exe in a Wine console, shown in tmux windows of 80 and
     120 columns, plays the same route: its screen of chapter 1 from the
-    screen clear to the end of the paragraph after the battle is the Linux
+    screen clear through its battle to its checkpoint is the Linux
     game's, row for row. Needs Wine; skipped without it, unless
     TQ_REQUIRE_WINE is set."""
 
@@ -294,7 +293,7 @@ class WineConsoleScreenTest(unittest.TestCase):
             with tempfile.TemporaryDirectory(prefix="tq-tmux-") as shown:
                 cls.linux = up_to_the_row(
                     screen_of(output, 80, Path(shown), rows=TALL, history=False),
-                    AFTER_THE_BATTLE)
+                    CHAPTER_END)
         finally:
             clock.close()
 
@@ -332,7 +331,11 @@ class WineConsoleScreenTest(unittest.TestCase):
         for event in self.events:
             if event[0] == "answer" and event[1] == zone:
                 continue  # the Windows game's dice are its own: its prompts are answered as they come
-            text = event[1]
+            # An answer is typed once the row the Linux game read it at is
+            # shown: a question that ends a paragraph comes before the key
+            # wait and the separator after it, and a key typed into a
+            # separator would cut it short instead of answering.
+            text = event[3] if event[0] == "answer" else event[1]
             again, previous = event == previous and event[0] == "key", event
             if again:
                 # A key wait right after another, with nothing printed
@@ -356,11 +359,11 @@ class WineConsoleScreenTest(unittest.TestCase):
                     # A new game clears the screen before chapter 1.
                     wait(lambda shown: None if text in shown else (0, False))
                     pos = 0
-            elif AFTER_THE_BATTLE in text:
+            elif CHAPTER_END in text:
                 break
             else:
                 window.type("k")
-        return up_to_the_row(trimmed(screen().split("\n")), AFTER_THE_BATTLE)
+        return up_to_the_row(trimmed(screen().split("\n")), CHAPTER_END)
 
     def assert_same_screen(self, wine_rows):
         # The battle's throws come from each system's own C library, so its
