@@ -353,8 +353,7 @@ class WineConsoleScreenTest(unittest.TestCase):
                 pos = at + len(zone)
             pos = at + len(text)
             if event[0] == "answer":
-                window.type(event[2])
-                window.send("Enter")
+                self.answer(window, event[2], pos)
                 if "Желаете начать новую игру" in text:
                     # A new game clears the screen before chapter 1.
                     wait(lambda shown: None if text in shown else (0, False))
@@ -364,6 +363,36 @@ class WineConsoleScreenTest(unittest.TestCase):
             else:
                 window.type("k")
         return up_to_the_row(trimmed(screen().split("\n")), CHAPTER_END)
+
+    @staticmethod
+    def answer(window, reply, pos):
+        """Types `reply` where the screen is read from `pos` on, and Enter
+        once it is echoed. The Wine console cannot be asked whether the game
+        reads yet: a key that comes in the last delay of a separator is
+        taken by the separator (so that it never answers), and then nothing
+        is echoed. Such a reply is typed again; one echoed twice, because
+        the first was only slow to show, loses the second with Backspace."""
+        def echoed():
+            return re.sub(r"\s", "", window.capture()[pos:])
+
+        deadline = time.monotonic() + 3 * HANG_GUARD
+        window.type(reply)
+        typed_at = time.monotonic()
+        while True:
+            shown = echoed()
+            if shown == reply:
+                window.send("Enter")
+                return
+            if time.monotonic() > deadline:
+                raise AssertionError("the Wine console never echoed %r; it shows %r"
+                                     % (reply, shown))
+            if shown == "" and time.monotonic() - typed_at > 1.0:
+                window.type(reply)
+                typed_at = time.monotonic()
+            elif shown.startswith(reply) and len(shown) > len(reply):
+                window.send(*["BSpace"] * (len(shown) - len(reply)))
+                typed_at = time.monotonic()
+            time.sleep(0.02)
 
     def assert_same_screen(self, wine_rows):
         # The battle's throws come from each system's own C library, so its
