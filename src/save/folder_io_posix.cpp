@@ -3,6 +3,7 @@
 #if !defined(_WIN32)
 
 #include "save/folder_io.h"
+#include "save/slash_path.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -88,12 +89,7 @@ std::optional<std::string> read_file(const std::string& path, std::size_t limit)
     return content;
 }
 
-std::string folder_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
+std::string folder_of(const std::string& path) { return folder_of_slash_path(path); }
 
 std::string resolve_links(const std::string& path) {
     std::string p = path;

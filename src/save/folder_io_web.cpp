@@ -17,6 +17,7 @@
 #if defined(__EMSCRIPTEN__)
 
 #include "save/folder_io.h"
+#include "save/slash_path.h"
 
 #include <emscripten.h>
 
@@ -66,12 +67,7 @@ std::optional<std::string> read_file(const std::string& path, std::size_t limit)
     return content;
 }
 
-std::string folder_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
+std::string folder_of(const std::string& path) { return folder_of_slash_path(path); }
 
 // The storage has no links, no folders and nothing but items.
 std::string resolve_links(const std::string& path) { return path; }
