@@ -18,6 +18,7 @@ import shutil
 import subprocess
 import tempfile
 import threading
+import time
 
 HANG_GUARD = 300  # seconds a single step may take before the test gives up
 
@@ -172,14 +173,34 @@ class Page:
         self.send("Page.addScriptToEvaluateOnNewDocument", {"source": source})
 
     def open(self, url):
+        before = self.evaluate("performance.timeOrigin")
         self.send("Page.navigate", {"url": url})
-        self.evaluate("new Promise(r => { const go = () => window.textquest ? r(true) : "
-                      "setTimeout(go, 10); go(); })")
+        self._wait_for_the_game(before)
 
     def reload(self):
-        self.evaluate("window.textquest = undefined; location.reload(); true")
-        self.evaluate("new Promise(r => { const go = () => window.textquest ? r(true) : "
-                      "setTimeout(go, 10); go(); })")
+        before = self.evaluate("performance.timeOrigin")
+        self.send("Page.reload")
+        self._wait_for_the_game(before)
+
+    # What the browser answers when a script was sent to a document that the
+    # navigation is replacing: the script is sent again, to the new one.
+    _REPLACED = ("navigated or closed", "context was destroyed", "Cannot find default execution context",
+                 "Cannot find context")
+
+    def _wait_for_the_game(self, old_origin):
+        """Until the document that replaced the one started at `old_origin`
+        has the game's page object."""
+        deadline = time.monotonic() + HANG_GUARD
+        script = ("new Promise(r => { const go = () => (performance.timeOrigin !== %r && "
+                  "window.textquest) ? r(true) : setTimeout(go, 10); go(); })" % old_origin)
+        while True:
+            try:
+                self.evaluate(script)
+                return
+            except BrowserError as error:
+                if not any(m in str(error) for m in self._REPLACED) or time.monotonic() > deadline:
+                    raise
+                time.sleep(0.02)
 
     def key(self, text):
         """One key press: a character, or "Enter" / "Backspace"."""
