@@ -177,7 +177,7 @@ bool ends_the_game(int sig) {
 
 class PosixPlatform final : public StdioPlatform {
 public:
-    PosixPlatform() {
+    PosixPlatform() : StdioPlatform(std::cout, std::cin) {
         // There is no locale called "rus" on Linux; the game's text is UTF-8,
         // which the C.UTF-8 locale (or the user's own) shows as it is.
         if (!std::setlocale(LC_ALL, "rus") && !std::setlocale(LC_ALL, "C.UTF-8"))

@@ -1,20 +1,21 @@
 #include "console/platform_stdio.h"
 
-#include <iostream>
+#include <istream>
+#include <ostream>
 
 void StdioPlatform::write(std::string_view bytes) {
-    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void StdioPlatform::flush() { std::cout.flush(); }
+void StdioPlatform::flush() { out_.flush(); }
 
 int StdioPlatform::peek_byte() {
-    std::cout.flush();
-    const int c = std::cin.peek();
+    out_.flush();
+    const int c = in_.peek();
     return c == std::char_traits<char>::eof() ? -1 : c;
 }
 
 int StdioPlatform::get_byte() {
-    const int c = std::cin.get();
+    const int c = in_.get();
     return c == std::char_traits<char>::eof() ? -1 : c;
 }

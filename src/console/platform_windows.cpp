@@ -67,7 +67,7 @@ BOOL WINAPI on_console_event(DWORD) {
 
 class WindowsPlatform final : public StdioPlatform {
 public:
-    WindowsPlatform() {
+    WindowsPlatform() : StdioPlatform(std::cout, std::cin) {
         std::setlocale(LC_ALL, "rus");
         console.out = GetStdHandle(STD_OUTPUT_HANDLE);
         console.in = GetStdHandle(STD_INPUT_HANDLE);
