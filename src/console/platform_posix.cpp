@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "console/platform_stdio.h"
+#include "console/sgr.h"
 #include "console/utf8.h"
 
 namespace {
@@ -80,9 +81,6 @@ void at_exit() {
     end_last_line();
 }
 
-// Console colour bits are blue, green, red; ANSI's are red, green, blue.
-int ansi_colour(int c) { return ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2); }
-
 // Ctrl-Z gives the terminal back in its own mode and colours while the game
 // is stopped; when it goes on in the foreground (fg), the game's mode and
 // colour are set again. Only async-signal-safe calls.
@@ -100,12 +98,6 @@ void catch_stop_continue(int sig) {
     ::sigaction(sig, &sa, nullptr);
 }
 
-void put_number(char*& p, int n) {
-    if (n >= 100) *p++ = static_cast<char>('0' + n / 100);
-    if (n >= 10) *p++ = static_cast<char>('0' + n / 10 % 10);
-    *p++ = static_cast<char>('0' + n % 10);
-}
-
 // Continued in the foreground: the game's mode and colour again. (In the
 // background the terminal is not the game's to change; the next fg
 // continues it again.)
@@ -117,15 +109,8 @@ void resume_terminal() {
         stopped_mode_saved = 0;
     }
     if (stopped_coloured && term.attribute >= 0) {
-        const int text = term.attribute & 15;
-        const int back = (term.attribute >> 4) & 15;
-        char sgr[16] = "\x1b[0;";
-        char* p = sgr + 4;
-        put_number(p, (text & 8 ? 90 : 30) + ansi_colour(text));
-        *p++ = ';';
-        put_number(p, (back & 8 ? 100 : 40) + ansi_colour(back));
-        *p++ = 'm';
-        write_all(STDOUT_FILENO, sgr, static_cast<size_t>(p - sgr));
+        char sgr[sgr_size];
+        write_all(STDOUT_FILENO, sgr, sgr_for(term.attribute, sgr));
         term.coloured = 1;
     }
     stopped_coloured = 0;
@@ -220,11 +205,9 @@ public:
 
     void set_attribute(int attribute) override {
         if (!term.out_is_tty) return;
-        const int text = attribute & 15;
-        const int back = (attribute >> 4) & 15;
-        const int fg = (text & 8 ? 90 : 30) + ansi_colour(text);
-        const int bg = (back & 8 ? 100 : 40) + ansi_colour(back);
-        std::cout << "\x1b[0;" << fg << ';' << bg << 'm' << std::flush;
+        char sgr[sgr_size];
+        std::cout.write(sgr, static_cast<std::streamsize>(sgr_for(attribute, sgr)));
+        std::cout.flush();
         term.coloured = 1;
         term.attribute = attribute & 0xFF;
     }

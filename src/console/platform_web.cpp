@@ -18,6 +18,7 @@
 
 #include "console/columns.h"
 #include "console/platform.h"
+#include "console/sgr.h"
 #include "console/utf8.h"
 
 namespace {
@@ -55,9 +56,6 @@ EM_JS(void, tq_restart, (), { Module.tqRestart(); });
 EM_ASYNC_JS(void, tq_halt, (), { await new Promise(() => {}); });
 // clang-format on
 
-// Console colour bits are blue, green, red; ANSI's are red, green, blue.
-int ansi_colour(int c) { return ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2); }
-
 bool is_enter(char c) { return c == '\r' || c == '\n'; }
 bool is_backspace(char c) { return c == '\x7f' || c == '\b'; }
 
@@ -75,11 +73,8 @@ public:
     }
 
     void set_attribute(int attribute) override {
-        const int text = attribute & 15;
-        const int back = (attribute >> 4) & 15;
-        const int fg = (text & 8 ? 90 : 30) + ansi_colour(text);
-        const int bg = (back & 8 ? 100 : 40) + ansi_colour(back);
-        write("\x1b[0;" + std::to_string(fg) + ';' + std::to_string(bg) + 'm');
+        char sgr[sgr_size];
+        write(std::string_view(sgr, sgr_for(attribute, sgr)));
         flush();
         coloured_ = true;
     }
