@@ -1,6 +1,7 @@
 #include <array>
 
 #include "app/game.h"
+#include "app/save_failure_line.h"
 #include "app/session.h"
 #include "combat/dice.h"
 #include "console/colors.h"
@@ -44,20 +45,32 @@ void loading_tip(Session& s) {
                                                    tip_draw_first)];
     tip.indent(s.con);
     s.con << tip.text << '\n';
-    key_wait(s.con);
+    // Keys pressed while the logo was drawn: the first is this key, the
+    // rest never reach the chapter.
+    s.con.key_wait_alone();
 }
 
 void load_game(Session& s) {
     Console& con = s.con;
     GameState& state = s.state;
     screen_clear(con);
-    state.hero.reading_mode = Load_text(s.store) != 0;
-    s.dead_count = Load_dead(s.store);
-    state.chapter = Load_et(s.store);
-    state.hero.hero_class = Load_Class(s.store);
-    state.hero.hp = Load_hp_hero(s.store);
-    state.hero.name = Load_name_hero(s.store);
-    Load_inv_and_eqip(s.store, state.backpack, state.equipment, state.extra);
+    ReadWatch files(s.store);
+    state.hero.reading_mode = Load_text(files) != 0;
+    s.dead_count = Load_dead(files);
+    state.chapter = Load_et(files);
+    state.hero.hero_class = Load_Class(files);
+    state.hero.hp = Load_hp_hero(files);
+    state.hero.name = Load_name_hero(files);
+    Load_inv_and_eqip(files, state.backpack, state.equipment, state.extra);
+    if (files.unread) {
+        // What could not be read would be lost at the next checkpoint: the
+        // game stops here, and writes nothing.
+        SetColor(con, LightRed, Black);
+        con << load_failure_line(*files.unread) << '\n';
+        SetColor(con, White, Black);
+        pause_game(con);
+        end_game(s, GameEnd{EndKind::UnreadSave});
+    }
 
     con << '\n';
     tabulation4(con);

@@ -15,7 +15,7 @@ int main() {
     Platform& backend = native_platform();
     ClockDice dice(backend);
     DirectoryStore store(".");
-    store.recover(all_save_files);
     Session session(backend, dice, store);
+    session.unsettled_save = store.recover(all_save_files);
     run_game(session);
 }

@@ -1,16 +1,41 @@
 #include "app/save_failure_line.h"
 
-std::string save_failure_line(const SaveFailure& failure) {
-    std::string why;
+namespace {
+
+std::string reason(const SaveFailure& failure) {
     switch (failure.problem) {
-    case SaveProblem::NoSpace: why = "на диске нет места"; break;
-    case SaveProblem::ReadOnly: why = "диск только для чтения"; break;
-    case SaveProblem::NoPermission: why = "запись в " + failure.file + " запрещена"; break;
-    case SaveProblem::NotAFile: why = failure.file + " — не обычный файл"; break;
-    case SaveProblem::Other: why = "ошибка записи " + failure.file; break;
-    case SaveProblem::FolderGone:
-        return "Игра не сохранена: папка удалена. Что с прежним сохранением, неизвестно.";
+    case SaveProblem::NoSpace: return "на диске нет места";
+    case SaveProblem::ReadOnly: return "диск только для чтения";
+    case SaveProblem::NoPermission: return "запись в " + failure.file + " запрещена";
+    case SaveProblem::NotAFile: return failure.file + " — не обычный файл";
+    case SaveProblem::Taken: return failure.file + " — чужой файл, убрать его нельзя";
+    case SaveProblem::Other: return "ошибка записи " + failure.file;
+    case SaveProblem::FolderGone: return "папка удалена";
     }
-    return "Игра не сохранена: " + why + ". " +
+    return "ошибка записи " + failure.file;
+}
+
+}  // namespace
+
+std::string save_failure_line(const SaveFailure& failure) {
+    if (failure.problem == SaveProblem::FolderGone)
+        return "Игра не сохранена: папка удалена. Что с прежним сохранением, неизвестно.";
+    return "Игра не сохранена: " + reason(failure) + ". " +
            (failure.old_files_whole ? "Прежнее сохранение цело." : "Сохранение могло испортиться.");
+}
+
+std::string load_failure_line(const UnreadFile& file) {
+    std::string why;
+    switch (file.problem) {
+    case SaveProblem::NoPermission: why = "нет доступа"; break;
+    case SaveProblem::Taken: why = "его держит другая программа"; break;
+    default: why = "ошибка чтения"; break;
+    }
+    return "Сохранение не загружено: " + file.name + " не читается (" + why +
+           "). Файлы не тронуты.";
+}
+
+std::string unsettled_save_line(const SaveFailure& failure) {
+    return "Прерванное сохранение не закончено: " + reason(failure) +
+           ". Загружается прежнее сохранение.";
 }

@@ -1,11 +1,14 @@
 #include "app/session.h"
 
+#include "app/save_failure_line.h"
 #include "hero/hp_math.h"
 #include "save/save_files.h"
 
 Session::Session(Platform& platform_in, DiceSource& dice_in, SaveStore& store_in)
     : con(platform_in), dice(dice_in), store(store_in) {
     reset();
+    // A save that waits on another game says so, on its own line.
+    store.on_lock_wait([this] { con << lock_wait_line << '\n'; });
 }
 
 void Session::reset() {

@@ -3,6 +3,7 @@
 // and the route explorer all make their sessions here and nowhere else.
 
 #include <cstdint>
+#include <optional>
 
 #include "app/game_state.h"
 #include "app/observer.h"
@@ -33,6 +34,8 @@ struct Session final : Battlefield {
     // The death counter of the whole run (and of every run before it, once
     // loaded from its file).
     std::int32_t dead_count = 0;
+    // Why a save cut off in an earlier run could not be settled at start-up.
+    std::optional<SaveFailure> unsettled_save;
     // The tool watching this run, if any (see app/observer.h).
     StoryObserver* observer = nullptr;
 };

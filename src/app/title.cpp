@@ -1,4 +1,5 @@
 #include "app/game.h"
+#include "app/save_failure_line.h"
 #include "app/session.h"
 #include "console/colors.h"
 #include "console/logo.h"
@@ -8,6 +9,11 @@
 
 void title_screen(Session& s) {
     Console& con = s.con;
+    if (s.unsettled_save) {
+        SetColor(con, LightRed, Black);
+        con << unsettled_save_line(*s.unsettled_save) << '\n';
+        SetColor(con, White, Black);
+    }
     con << '\n';
     Wolf(con);
     con << '\n';
@@ -26,7 +32,13 @@ void title_screen(Session& s) {
     SetColor(con, White, Black);
     if (Valid_y_n(con) == 'y') {
         s.state.chapter = 1;
-        NewGame(s.store);
+        if (const SaveResult failed = NewGame(s.store)) {
+            // Chapter 1 starts on a clear screen: the line waits for a key.
+            SetColor(con, LightRed, Black);
+            con << save_failure_line(*failed) << '\n';
+            SetColor(con, White, Black);
+            key_wait(con);
+        }
         return;
     }
 

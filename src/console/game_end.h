@@ -8,6 +8,7 @@ enum class EndKind {
     CountedDeath,    // a death raised the counter and wrote it
     UncountedDeath,  // a death that the story does not count (the stones, the brawl)
     BadCheckpoint,   // the checkpoint was outside 1 to 15: the pause, nothing played
+    UnreadSave,      // a save file was there but could not be read: the pause, nothing played
     InputClosed,     // the player's input ended while a reader waited
     TerminalGone,    // the terminal went away under a key wait or a write
     Signal,          // a signal ended the game

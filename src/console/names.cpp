@@ -25,6 +25,7 @@ const char* end_kind_name(EndKind kind) {
     case EndKind::CountedDeath: return "counted death";
     case EndKind::UncountedDeath: return "uncounted death";
     case EndKind::BadCheckpoint: return "checkpoint outside 1-15";
+    case EndKind::UnreadSave: return "save file unreadable";
     case EndKind::InputClosed: return "input closed";
     case EndKind::TerminalGone: return "terminal gone";
     case EndKind::Signal: return "signal";

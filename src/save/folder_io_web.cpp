@@ -1,13 +1,11 @@
 // The save store's file operations in a web browser: the folder is the
 // page's local storage, where each file is one item under its own name
-// ("textquest/outfile.txt"), kept across reloads and restarts of the browser.
+// ("textquest/outfile.txt"), kept across reloads and restarts of the browser
+// (item_files.h says how a set stays whole there).
 //
-// Every operation here is one step of the storage: an item is written, or
-// removed, whole. The store's own order of steps (the temporaries, the
-// copies, the marker, then the renames) is what keeps a checkpoint whole
-// when the tab is closed in the middle of it, as on a disk. A storage that
-// refuses to take an item (its quota is full, or the browser keeps none, as
-// in some private windows) counts as a full disk.
+// Every tab of one address shares that storage, so a checkpoint holds a
+// lock that all of them share (the browser's Web Locks): a second tab that
+// saves meanwhile waits for the first.
 //
 // A file's bytes are kept as the text they spell when they are UTF-8 (a
 // Cyrillic name reads as such in the browser's storage inspector); other
@@ -17,11 +15,10 @@
 #if defined(__EMSCRIPTEN__)
 
 #include "save/folder_io.h"
+#include "save/item_files.h"
 #include "save/slash_path.h"
 
 #include <emscripten.h>
-
-#include <limits>
 
 namespace folder_io {
 
@@ -43,77 +40,84 @@ EM_JS(int, tq_item_write, (const char* path, const char* bytes, int length), {
 });
 
 EM_JS(void, tq_item_remove, (const char* path), { Module.tqRemoveItem(UTF8ToString(path)); });
+
+// 1 when the lock shared by the page's tabs is had within `wait_ms`
+// (forever when negative), 0 when not; 2 when the browser has no such locks
+// (then this tab is taken to be the only one). The lock is held until
+// tq_lock_give.
+EM_ASYNC_JS(int, tq_lock_take, (const char* name, int wait_ms), {
+    if (typeof navigator === "undefined" || !navigator.locks) return 2;
+    const lockName = UTF8ToString(name);
+    return await new Promise((granted) => {
+        const abort = wait_ms >= 0 ? new AbortController() : null;
+        const timer = abort ? setTimeout(() => abort.abort(), wait_ms) : null;
+        navigator.locks.request(lockName, abort ? { signal: abort.signal } : {}, () => {
+            if (timer) clearTimeout(timer);
+            return new Promise((release) => {
+                Module.tqLockRelease = release;
+                granted(1);
+            });
+        }).catch(() => granted(0));
+    });
+});
+
+EM_JS(void, tq_lock_give, (), {
+    const release = Module.tqLockRelease;
+    Module.tqLockRelease = null;
+    if (release) release();
+});
 // clang-format on
 
-// A rename moves the whole item, however long.
-constexpr std::size_t whole_item = std::numeric_limits<std::size_t>::max() - 1;
+class PageStorage final : public ItemStorage {
+public:
+    std::optional<std::string> get(const std::string& key) override {
+        const int length = tq_item_length(key.c_str());
+        if (length < 0) return std::nullopt;
+        std::string content(static_cast<std::size_t>(length), '\0');
+        tq_item_read(key.c_str(), content.data());
+        return content;
+    }
+    bool set(const std::string& key, std::string_view bytes) override {
+        return tq_item_write(key.c_str(), bytes.data(), static_cast<int>(bytes.size())) == 0;
+    }
+    void remove(const std::string& key) override { tq_item_remove(key.c_str()); }
+};
 
-bool exists(const std::string& path) { return tq_item_length(path.c_str()) >= 0; }
+class TabLock final : public Held {
+public:
+    ~TabLock() override { tq_lock_give(); }
+};
 
-Error put(const std::string& path, std::string_view content) {
-    return tq_item_write(path.c_str(), content.data(), static_cast<int>(content.size())) == 0
-               ? Error::None
-               : Error::NoSpace;
-}
+class Nothing final : public Held {};
+
+class PageFiles final : public ItemFiles {
+public:
+    PageFiles() : ItemFiles(storage_) {}
+
+    LockOutcome lock(const std::string& path, const std::function<void()>& waiting) override {
+        const std::string name = "textquest/" + path;
+        int got = tq_lock_take(name.c_str(), 1000);
+        if (got == 0) {
+            if (waiting) waiting();
+            got = tq_lock_take(name.c_str(), -1);
+        }
+        if (got == 2) return {std::make_unique<Nothing>(), Error::None};
+        if (got != 1) return {nullptr, Error::Other};
+        return {std::make_unique<TabLock>(), Error::None};
+    }
+
+private:
+    PageStorage storage_;
+};
 
 }  // namespace
 
-std::optional<std::string> read_file(const std::string& path, std::size_t limit) {
-    const int length = tq_item_length(path.c_str());
-    if (length < 0) return std::nullopt;
-    std::string content(static_cast<std::size_t>(length), '\0');
-    tq_item_read(path.c_str(), content.data());
-    if (content.size() > limit + 1) content.resize(limit + 1);
-    return content;
-}
-
 std::string folder_of(const std::string& path) { return folder_of_slash_path(path); }
 
-// The storage has no links, no folders and nothing but items.
-std::string resolve_links(const std::string& path) { return path; }
-Kind kind_of(const std::string& path) { return exists(path) ? Kind::Regular : Kind::Missing; }
-bool is_plain_file(const std::string& path) { return exists(path); }
-bool is_link(const std::string&) { return false; }
-bool is_taken(const std::string&) { return false; }
-bool folder_gone(const std::string&) { return false; }
-
-WriteOutcome write_new(const std::string& path, std::string_view content, const std::string&) {
-    tq_item_remove(path.c_str());
-    WriteOutcome out;
-    out.error = put(path, content);
-    out.created = out.error == Error::None;
-    return out;
+Files& system_files() {
+    static PageFiles files;
+    return files;
 }
-
-bool can_write_over(const std::string& path) { return exists(path); }
-
-Error write_over(const std::string& path, std::string_view content, bool& changed) {
-    if (!exists(path)) return Error::Other;
-    // An item is replaced whole or not at all.
-    const Error e = put(path, content);
-    changed = e == Error::None;
-    return e;
-}
-
-Error rename_over(const std::string& from, const std::string& to) {
-    const std::optional<std::string> content = read_file(from, whole_item);
-    if (!content) return Error::Other;
-    if (const Error e = put(to, *content); e != Error::None) return e;
-    tq_item_remove(from.c_str());
-    return Error::None;
-}
-
-void remove_file(const std::string& path) { tq_item_remove(path.c_str()); }
-
-// The storage keeps each step as soon as it is made.
-void sync_folder(const std::string&) {}
-
-// One page runs one game, and the browser runs its code one step at a time:
-// nothing else saves meanwhile in this page.
-FolderLock::FolderLock(const std::string& path) : path_(path), handle_(0) {}
-FolderLock::~FolderLock() { handle_ = -1; }
-HeldSignals::HeldSignals() = default;
-HeldSignals::~HeldSignals() = default;
 
 }  // namespace folder_io
 

@@ -35,7 +35,7 @@ void add_containers(FileSet& set, const Backpack& backpack, const Equipment& equ
 // A file of numbers longer than any the game writes is damaged: it reads
 // as nothing at all.
 std::optional<std::string> read_numbers(SaveStore& store, const char* file_name) {
-    std::optional<std::string> content = store.read(file_name);
+    std::optional<std::string> content = store.read(file_name).content;
     if (content && content->size() > max_number_file) return std::nullopt;
     return content;
 }
@@ -50,23 +50,23 @@ std::int32_t nth_number(SaveStore& store, const char* file_name, int n) {
 
 }  // namespace
 
-void NewGame(SaveStore& store) {
+SaveResult NewGame(SaveStore& store) {
     // One set: never the new checkpoint with the old death count.
-    store.write_set({{checkpoint_file, "1"}, {death_file, "0"}});
+    return store.commit({{checkpoint_file, "1"}, {death_file, "0"}});
 }
 
-void Save(SaveStore& store, std::int32_t chapter, std::int32_t hero_class, std::int32_t hp,
-          const std::string& name) {
+SaveResult Save(SaveStore& store, std::int32_t chapter, std::int32_t hero_class, std::int32_t hp,
+                const std::string& name) {
     FileSet set;
     add_save(set, chapter, hero_class, hp, name);
-    store.write_set(set);
+    return store.commit(set);
 }
 
-void Save_inv_and_eqip(SaveStore& store, const Backpack& backpack, const Equipment& equipment,
-                       const ExtraInventory& extra) {
+SaveResult Save_inv_and_eqip(SaveStore& store, const Backpack& backpack,
+                             const Equipment& equipment, const ExtraInventory& extra) {
     FileSet set;
     add_containers(set, backpack, equipment, extra);
-    store.write_set(set);
+    return store.commit(set);
 }
 
 SaveResult Save_chapter(SaveStore& store, std::int32_t chapter, const Hero& hero,
@@ -80,11 +80,13 @@ SaveResult Save_chapter(SaveStore& store, std::int32_t chapter, const Hero& hero
 }
 
 void save_text(SaveStore& store, std::int32_t reading_mode) {
-    store.write(setting_file, std::to_string(reading_mode));
+    // A reading mode that cannot be kept is chosen again next time.
+    (void)store.write(setting_file, std::to_string(reading_mode));
 }
 
 void Save_dead(SaveStore& store, std::int32_t count) {
-    store.write(death_file, std::to_string(count));
+    // The counter is a curiosity of the credits: the game goes on without it.
+    (void)store.write(death_file, std::to_string(count));
 }
 
 std::int32_t Load_text(SaveStore& store) { return nth_number(store, setting_file, 0); }
@@ -95,7 +97,7 @@ std::int32_t Load_hp_hero(SaveStore& store) { return nth_number(store, checkpoin
 
 std::string Load_name_hero(SaveStore& store) {
     // A file longer than a name and the blanks around it is damaged.
-    std::optional<std::string> content = store.read(name_file);
+    std::optional<std::string> content = store.read(name_file).content;
     if (content && content->size() > max_name_file) content.reset();
     NumberReader reader(std::move(content));
     return reader.word(max_loaded_name).value_or(std::string());
@@ -117,4 +119,10 @@ void Load_inv_and_eqip(SaveStore& store, Backpack& backpack, Equipment& equipmen
             slot.count = *count;
         }
     }
+}
+
+StoredFile ReadWatch::read(const std::string& name) {
+    StoredFile got = store_.read(name);
+    if (got.unreadable && !unread) unread = UnreadFile{name, *got.unreadable};
+    return got;
 }

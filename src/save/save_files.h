@@ -22,15 +22,16 @@ inline const std::vector<std::string> all_save_files = {
     checkpoint_file, name_file, backpack_file, equipment_file, extra_file, setting_file, death_file,
 };
 
-void NewGame(SaveStore& store);
-void Save(SaveStore& store, std::int32_t chapter, std::int32_t hero_class, std::int32_t hp,
-          const std::string& name);
-void Save_inv_and_eqip(SaveStore& store, const Backpack& backpack, const Equipment& equipment,
-                       const ExtraInventory& extra);
-// The five files of the checkpoint, together: nothing when they are
-// written, otherwise why not (the previous checkpoint is then kept, as the
+// Each writer of several files writes them as one set: nothing when they
+// are written, otherwise why not (the previous files are then kept, as the
 // failure says).
-SaveResult Save_chapter(SaveStore& store, std::int32_t chapter, const Hero& hero,
+[[nodiscard]] SaveResult NewGame(SaveStore& store);
+[[nodiscard]] SaveResult Save(SaveStore& store, std::int32_t chapter, std::int32_t hero_class,
+                              std::int32_t hp, const std::string& name);
+[[nodiscard]] SaveResult Save_inv_and_eqip(SaveStore& store, const Backpack& backpack,
+                                           const Equipment& equipment, const ExtraInventory& extra);
+// The five files of the checkpoint, together.
+[[nodiscard]] SaveResult Save_chapter(SaveStore& store, std::int32_t chapter, const Hero& hero,
                         const Backpack& backpack, const Equipment& equipment,
                         const ExtraInventory& extra);
 void save_text(SaveStore& store, std::int32_t reading_mode);
@@ -55,3 +56,24 @@ inline constexpr std::size_t max_loaded_name = max_name_bytes;
 // as a missing one. The name file may hold that much beside the name.
 inline constexpr std::size_t max_number_file = 8192;
 inline constexpr std::size_t max_name_file = max_loaded_name + max_number_file;
+
+// A file that is there but could not be read.
+struct UnreadFile {
+    std::string name;
+    SaveProblem problem = SaveProblem::Other;
+};
+
+// A store seen through a load: notes the first save file that was there but
+// could not be read, so that the load can stop before the game goes on (and
+// later overwrites it) with what was read instead.
+class ReadWatch final : public SaveStore {
+public:
+    explicit ReadWatch(SaveStore& store) : store_(store) {}
+    StoredFile read(const std::string& name) override;
+    [[nodiscard]] SaveResult commit(const FileList& files) override { return store_.commit(files); }
+
+    std::optional<UnreadFile> unread;
+
+private:
+    SaveStore& store_;
+};

@@ -4,14 +4,12 @@
 #include <filesystem>
 #include <string_view>
 
-#include "save/folder_io.h"
+#include "save/set_marker.h"
 
 namespace {
 
 using folder_io::Error;
-
-// The most a marker takes; a longer one is no marker the game wrote.
-constexpr std::size_t marker_limit = 4096;
+using folder_io::Files;
 
 SaveProblem problem_of(Error e) {
     switch (e) {
@@ -19,6 +17,7 @@ SaveProblem problem_of(Error e) {
     case Error::ReadOnly: return SaveProblem::ReadOnly;
     case Error::NoPermission: return SaveProblem::NoPermission;
     case Error::NotAFile: return SaveProblem::NotAFile;
+    case Error::Taken: return SaveProblem::Taken;
     case Error::None:
     case Error::Other: break;
     }
@@ -29,163 +28,312 @@ SaveFailure failure(Error e, const std::string& file, bool old_files_whole = tru
     return SaveFailure{problem_of(e), file, old_files_whole};
 }
 
-// Every folder the files are in, and the store's own, once each.
-std::vector<std::string> folders_of(const std::vector<std::string>& paths, const std::string& own) {
-    std::vector<std::string> folders{own};
-    for (const std::string& p : paths) {
-        const std::string f = folder_io::folder_of(p);
-        if (std::find(folders.begin(), folders.end(), f) == folders.end()) folders.push_back(f);
-    }
-    return folders;
-}
-
-void sync_all(const std::vector<std::string>& folders) {
-    for (const std::string& f : folders) folder_io::sync_folder(f);
-}
+}  // namespace
 
 // One file of a set, and the names it uses in the store's folder.
-struct Entry {
+struct DirectoryStore::Entry {
     std::string name;
     std::string path;    // the name in the folder
     std::string target;  // the file it names once links are followed
     std::string tmp;     // its new content
     std::string old;     // the copy of its old content
     bool linked = false;
-    bool had_old = false;  // a copy of the old content was made
+    std::optional<Digest> before;  // the old content; nothing: there was no file
+    Digest after;
 };
 
-struct Listed {
-    std::string name;
-    bool had_old;
+struct DirectoryStore::Set {
+    std::vector<Entry> entries;
+    std::vector<std::string> folders;  // every folder the files are in, the store's first
 };
 
-std::string marker_text(const std::vector<Listed>& files) {
-    std::string text = std::string(pending_set_header) + '\n';
-    for (const Listed& f : files) text += f.name + (f.had_old ? "" : " new") + '\n';
-    return text + pending_set_footer + '\n';
-}
+namespace {
 
-// The files a complete marker lists; nothing for a marker that was cut
-// short, or that names anything but the known files.
-std::optional<std::vector<Listed>> parse_marker(const std::string& text,
-                                                const std::vector<std::string>& known) {
-    if (text.empty() || text.size() > marker_limit || text.back() != '\n') return std::nullopt;
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
+using Entry = DirectoryStore::Entry;
+
+// What a file of a set holds now.
+struct Standing {
+    bool before = false;  // its old content (or, when there was none, nothing)
+    bool after = false;   // its new content
+};
+
+Standing standing_of(Files& io, const Entry& e, const std::string& at) {
+    const folder_io::ReadResult r = io.read(at, save_read_limit);
+    Standing s;
+    if (r.unreadable()) return s;
+    if (!r.content) {
+        s.before = !e.before;
+        return s;
     }
-    if (lines.size() < 3 || lines.front() != pending_set_header ||
-        lines.back() != pending_set_footer)
-        return std::nullopt;
-    std::vector<Listed> files;
-    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-        std::string name = lines[i];
-        bool had_old = true;
-        const std::string fresh = " new";
-        if (name.size() > fresh.size() &&
-            name.compare(name.size() - fresh.size(), fresh.size(), fresh) == 0) {
-            name.resize(name.size() - fresh.size());
-            had_old = false;
-        }
-        if (std::find(known.begin(), known.end(), name) == known.end()) return std::nullopt;
-        files.push_back({name, had_old});
+    const Digest d = digest_of(*r.content);
+    s.before = e.before && *e.before == d;
+    s.after = e.after == d;
+    return s;
+}
+
+// The content of a temporary or a copy, when it is the one the marker vouches for.
+std::optional<std::string> source_of(Files& io, const std::string& path, const Digest& want) {
+    if (!io.is_plain_file(path)) return std::nullopt;
+    folder_io::ReadResult r = io.read(path, save_read_limit);
+    if (!r.content || digest_of(*r.content) != want) return std::nullopt;
+    return std::move(r.content);
+}
+
+void sync_all(Files& io, const std::vector<std::string>& folders) {
+    for (const std::string& f : folders) io.sync_folder(f);
+}
+
+// A marker goes to a temporary of its own, on the disk, then into place: it
+// is whole or it is not there.
+Error write_marker(Files& io, const std::string& path, const std::vector<Entry>& entries,
+                   const std::string& folder) {
+    std::vector<MarkedFile> listed;
+    for (const Entry& e : entries) listed.push_back({e.name, e.before, e.after, false, true});
+    const std::string tmp = path + temp_suffix;
+    const folder_io::WriteOutcome out = io.write_new(tmp, marker_text(listed), "");
+    if (out.error != Error::None) {
+        if (out.created) io.remove(tmp);
+        return out.error;
     }
-    return files;
-}
-
-std::optional<std::vector<Listed>> read_marker(const std::string& path,
-                                               const std::vector<std::string>& known) {
-    if (!folder_io::is_plain_file(path)) return std::nullopt;
-    const std::optional<std::string> text = folder_io::read_file(path, marker_limit);
-    return text ? parse_marker(*text, known) : std::nullopt;
-}
-
-// Puts a file's copy back. Through a link only when allowed to; otherwise
-// the copy takes the place of the link itself, in the folder.
-bool put_back(const Entry& e, bool through_links) {
-    if ((!e.linked || !through_links) && folder_io::rename_over(e.old, e.path) == Error::None)
-        return true;
-    if (!through_links) return false;
-    const std::optional<std::string> content = folder_io::read_file(e.old, save_read_limit);
-    const std::string& to = e.linked ? e.target : e.path;
-    bool changed = false;
-    if (!content || folder_io::kind_of(to) != folder_io::Kind::Regular ||
-        folder_io::write_over(to, *content, changed) != Error::None)
-        return false;
-    folder_io::remove_file(e.old);
-    return true;
-}
-
-// Undoes a set: every file whose new content went in gets its old content
-// back, a file that was not there before is removed again, and the
-// temporaries, the copies and the markers go. `replaced` tells which files
-// took their new content; when it is not known (at start-up), a file whose
-// temporary is gone did. False when a file could not be put back: the
-// markers stay then, for the next start to try again.
-bool undo(const std::vector<Entry>& entries, const std::vector<bool>& replaced,
-          const std::string& marker, const std::string& undo_marker, bool through_links,
-          const std::vector<std::string>& folders) {
-    std::vector<Listed> listed;
-    for (const Entry& e : entries) listed.push_back({e.name, e.had_old});
-    if (!folder_io::is_plain_file(undo_marker)) {
-        folder_io::write_new(undo_marker, marker_text(listed), "");
-        sync_all(folders);
+    if (const Error e = io.rename_over(tmp, path); e != Error::None) {
+        io.remove(tmp);
+        return e;
     }
-    bool whole = true;
+    io.sync_folder(folder);
+    return Error::None;
+}
+
+// Every new content that is not yet in place goes in: renamed from its
+// temporary or, where the rename is refused and links may be followed,
+// written in place (its temporary then stays until the set is finished).
+// Nothing when every file holds its new content. Only when every file that
+// needs its temporary still has it does any file change.
+SaveResult roll_forward(Files& io, const std::vector<Entry>& entries, bool through_links,
+                        const std::vector<std::string>& folders) {
+    std::vector<std::optional<std::string>> news(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        if (!replaced[i]) {
-            folder_io::remove_file(e.tmp);
+        if (standing_of(io, e, e.path).after) continue;
+        if (e.linked && !through_links) return failure(Error::Other, e.name, false);
+        news[i] = source_of(io, e.tmp, e.after);
+        if (!news[i]) return failure(Error::Other, e.name, false);
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (!news[i]) continue;
+        const std::string& to = through_links ? e.target : e.path;
+        if (io.rename_over(e.tmp, to) == Error::None) continue;
+        // The folder took the temporary but will not let it replace the
+        // file (or the file is on another disk): the file itself may still
+        // take the new content.
+        bool changed = false;
+        const Error err = io.kind_of(to) == folder_io::Kind::Regular
+                              ? io.write_over(to, *news[i], changed)
+                              : Error::NotAFile;
+        if (err != Error::None) return failure(err, e.name, false);
+    }
+    sync_all(io, folders);
+    return std::nullopt;
+}
+
+// Every file that does not hold its old content gets it back from its copy;
+// a file that was not there before goes again while it holds what the set
+// put there (anything else there is not the set's, and stays). A copy is
+// renamed back only for a file whose temporary is gone, so that a set put
+// partly back can still be finished either way; otherwise it is written in
+// place. Nothing when every file holds its old content again.
+SaveResult roll_back(Files& io, const std::vector<Entry>& entries, bool through_links,
+                     const std::vector<std::string>& folders) {
+    std::optional<SaveFailure> stuck;
+    for (const Entry& e : entries) {
+        const Standing now = standing_of(io, e, e.path);
+        if (now.before) continue;
+        const bool via_link = e.linked && through_links;
+        if (!e.before) {
+            if (!now.after) continue;
+            const Error err = io.remove(via_link ? e.target : e.path);
+            if (err != Error::None && !stuck) stuck = failure(err, e.name, false);
             continue;
         }
-        if (e.had_old) {
-            // A copy already put back is gone: nothing is left to do.
-            if (folder_io::is_plain_file(e.old) && !put_back(e, through_links)) whole = false;
-        } else if (e.linked && through_links) {
-            folder_io::remove_file(e.target);
-        } else if (folder_io::is_plain_file(e.path) || folder_io::is_link(e.path)) {
-            // Not there before: it goes again (a link, not what it names).
-            folder_io::remove_file(e.path);
+        const std::optional<std::string> old = source_of(io, e.old, *e.before);
+        if (!old) {
+            if (!stuck) stuck = failure(Error::Other, e.name, false);
+            continue;
         }
+        if (e.linked && !through_links) {
+            // At start-up nothing is written through a link: the copy takes
+            // the link's own place in the folder.
+            const Error err = io.rename_over(e.old, e.path);
+            if (err != Error::None && !stuck) stuck = failure(err, e.name, false);
+            continue;
+        }
+        const bool tmp_gone = !io.is_plain_file(e.tmp);
+        if (!via_link && tmp_gone && io.rename_over(e.old, e.path) == Error::None) continue;
+        const std::string& to = via_link ? e.target : e.path;
+        bool changed = false;
+        Error err = io.kind_of(to) == folder_io::Kind::Regular ? io.write_over(to, *old, changed)
+                                                               : Error::NotAFile;
+        // In place failed (a full disk): the rename needs no room.
+        if (err != Error::None && !via_link && io.rename_over(e.old, e.path) == Error::None)
+            err = Error::None;
+        if (err != Error::None && !stuck) stuck = failure(err, e.name, false);
     }
-    sync_all(folders);
-    if (!whole) return false;
+    sync_all(io, folders);
+    return stuck;
+}
+
+// The set is finished one way: its markers go (the one that decides the
+// way last), then what is left of its temporaries and copies.
+void finish(Files& io, const std::vector<Entry>& entries, const std::string& marker,
+            const std::string& undo_marker, const std::vector<std::string>& folders) {
+    sync_all(io, folders);
+    io.remove(marker);
+    io.sync_folder(folders.front());
+    io.remove(undo_marker);
+    io.sync_folder(folders.front());
     for (const Entry& e : entries)
-        if (folder_io::is_plain_file(e.old)) folder_io::remove_file(e.old);
-    folder_io::remove_file(marker);
-    folder_io::remove_file(undo_marker);
-    sync_all(folders);
-    return true;
+        for (const std::string& left : {e.tmp, e.old})
+            if (io.is_plain_file(left)) io.remove(left);
+    sync_all(io, folders);
 }
 
 }  // namespace
 
-DirectoryStore::DirectoryStore(std::string folder) : folder_(std::move(folder)) {}
+DirectoryStore::DirectoryStore(std::string folder, folder_io::Files& files)
+    : folder_(std::move(folder)), io_(files) {}
 
 std::string DirectoryStore::path_of(const std::string& name) const {
     if (folder_.empty() || folder_ == ".") return name;
     return (std::filesystem::path(folder_) / name).string();
 }
 
-std::optional<std::string> DirectoryStore::read(const std::string& name) {
-    return folder_io::read_file(path_of(name), save_read_limit);
+StoredFile DirectoryStore::read(const std::string& name) {
+    if (const auto held = held_back_.find(name); held != held_back_.end()) return {held->second, {}};
+    folder_io::ReadResult r = io_.read(path_of(name), save_read_limit);
+    if (r.unreadable()) return {std::nullopt, problem_of(r.error)};
+    return {std::move(r.content), std::nullopt};
 }
 
-SaveFailure DirectoryStore::failure_here(SaveFailure f) const {
+SaveFailure DirectoryStore::failure_here(SaveFailure f) {
     // Without its folder the game cannot tell what became of the files.
-    if (folder_io::folder_gone(folder_.empty() ? "." : folder_)) {
+    if (io_.folder_gone(folder_.empty() ? "." : folder_)) {
         f.problem = SaveProblem::FolderGone;
         f.old_files_whole = false;
     }
     return f;
 }
 
+std::vector<std::string> DirectoryStore::known_with(const FileList& files) const {
+    std::vector<std::string> known = known_;
+    for (const auto& f : files)
+        if (std::find(known.begin(), known.end(), f.first) == known.end()) known.push_back(f.first);
+    return known;
+}
+
+SaveResult DirectoryStore::recover(const std::vector<std::string>& names) {
+    known_ = names;
+    const folder_io::LockOutcome lock = io_.lock(path_of(lock_file), lock_wait_);
+    if (!lock.lock) {
+        // Without the lock another game may be saving: only a set that is
+        // really left unfinished is worth a word.
+        for (const char* own : {pending_set_file, undo_set_file})
+            if (io_.is_plain_file(path_of(own))) return failure(lock.error, lock_file, false);
+        return std::nullopt;
+    }
+    return settle(names);
+}
+
+SaveResult DirectoryStore::settle(const std::vector<std::string>& known) {
+    const std::string marker = path_of(pending_set_file);
+    const std::string undo_marker = path_of(undo_set_file);
+    const auto read_marker = [&](const std::string& path) -> std::optional<std::vector<MarkedFile>> {
+        if (!io_.is_plain_file(path)) return std::nullopt;
+        const folder_io::ReadResult r = io_.read(path, marker_limit);
+        return r.content ? parse_marker(*r.content, known) : std::nullopt;
+    };
+    std::optional<std::vector<MarkedFile>> listed = read_marker(undo_marker);
+    const bool undoing = listed.has_value();
+    if (!listed) listed = read_marker(marker);
+
+    if (listed) {
+        // Only the folder's own names: nothing here follows a link.
+        std::vector<Entry> entries;
+        for (const MarkedFile& m : *listed) {
+            Entry e;
+            e.name = m.name;
+            e.path = path_of(m.name);
+            e.target = e.path;
+            e.linked = io_.is_link(e.path);
+            e.tmp = e.path + temp_suffix;
+            e.old = e.path + old_suffix;
+            e.before = m.before;
+            e.after = m.after;
+            if (m.names_only) {
+                // An earlier version's marker: the temporary and the copy
+                // that are there tell the contents; a temporary already
+                // gone was renamed, a copy already gone was put back.
+                const auto digest_at = [&](const std::string& p) -> std::optional<Digest> {
+                    if (!io_.is_plain_file(p)) return std::nullopt;
+                    const folder_io::ReadResult r = io_.read(p, save_read_limit);
+                    return r.content ? std::optional<Digest>(digest_of(*r.content)) : std::nullopt;
+                };
+                const std::optional<Digest> now = digest_at(e.path);
+                e.after = digest_at(e.tmp).value_or(now.value_or(Digest{}));
+                e.before = m.had_old ? digest_at(e.old) : std::nullopt;
+                if (m.had_old && !e.before) e.before = now;
+            }
+            entries.push_back(std::move(e));
+        }
+        const std::vector<std::string> folders{folder_};
+        const std::unique_ptr<folder_io::Held> hold = io_.hold_signals();
+        bool done = !undoing && !roll_forward(io_, entries, false, folders);
+        if (!done) {
+            if (!undoing) (void)write_marker(io_, undo_marker, entries, folder_);
+            if (const SaveResult stuck = roll_back(io_, entries, false, folders)) {
+                // Left for the next start; meanwhile the old set is what loads.
+                held_back_.clear();
+                for (const Entry& e : entries) {
+                    if (!e.before) {
+                        if (standing_of(io_, e, e.path).after) held_back_[e.name] = std::nullopt;
+                        continue;
+                    }
+                    if (std::optional<std::string> old = source_of(io_, e.old, *e.before))
+                        held_back_[e.name] = std::move(old);
+                }
+                return stuck;
+            }
+            done = true;
+        }
+        finish(io_, entries, marker, undo_marker, folders);
+    }
+    held_back_.clear();
+
+    // A marker cut short, and any other temporary or copy, belong to a save
+    // that never reached its marker. Only regular files: a link under one of
+    // these names is never followed, and what cannot be removed is not ours.
+    bool changed_folder = false;
+    std::vector<std::string> leftovers;
+    for (const char* own : {pending_set_file, undo_set_file}) {
+        leftovers.push_back(path_of(own));
+        leftovers.push_back(path_of(own) + temp_suffix);
+    }
+    for (const std::string& name : known)
+        for (const char* suffix : {temp_suffix, old_suffix}) leftovers.push_back(path_of(name) + suffix);
+    for (const std::string& left : leftovers) {
+        if (!io_.is_plain_file(left)) continue;
+        io_.remove(left);
+        changed_folder = true;
+    }
+    if (changed_folder) io_.sync_folder(folder_);
+    return std::nullopt;
+}
+
 SaveResult DirectoryStore::commit(const FileList& files) {
     if (files.empty()) return std::nullopt;
-    const folder_io::FolderLock lock(path_of(lock_file));
+    const folder_io::LockOutcome lock = io_.lock(path_of(lock_file), lock_wait_);
+    if (!lock.lock) return failure_here(failure(lock.error, lock_file));
+    // A set an earlier game left unfinished is settled before a new one starts.
+    if (SaveResult unsettled = settle(known_with(files))) return failure_here(*unsettled);
     SaveResult result = commit_locked(files);
     if (result) result = failure_here(*result);
     return result;
@@ -195,234 +343,148 @@ SaveResult DirectoryStore::commit_locked(const FileList& files) {
     const bool with_marker = files.size() > 1;
     const std::string marker = path_of(pending_set_file);
     const std::string undo_marker = path_of(undo_set_file);
-    // A link is written through to the file it names; a name taken by
-    // anything but a regular file is never replaced.
-    std::vector<Entry> entries;
-    std::vector<std::string> targets;
+
+    // The set's entries. A link is written through to the file it names; a
+    // name taken by anything but a regular file is never replaced.
+    Set set;
     for (const auto& [name, content] : files) {
         Entry e;
         e.name = name;
         e.path = path_of(name);
-        e.linked = folder_io::is_link(e.path);
-        e.target = folder_io::resolve_links(e.path);
+        e.linked = io_.is_link(e.path);
+        e.target = io_.resolve_links(e.path);
         e.tmp = e.path + temp_suffix;
         e.old = e.path + old_suffix;
-        if (folder_io::kind_of(e.target) == folder_io::Kind::Other)
-            return failure(Error::NotAFile, name);
-        targets.push_back(e.target);
-        entries.push_back(std::move(e));
+        e.after = digest_of(content);
+        if (io_.kind_of(e.target) == folder_io::Kind::Other) return failure(Error::NotAFile, name);
+        set.entries.push_back(std::move(e));
+    }
+    set.folders.push_back(folder_);
+    for (const Entry& e : set.entries) {
+        const std::string f = folder_io::folder_of(e.target);
+        if (std::find(set.folders.begin(), set.folders.end(), f) == set.folders.end())
+            set.folders.push_back(f);
     }
     // The names the save itself needs in the folder.
-    for (const Entry& e : entries) {
-        if (folder_io::is_taken(e.tmp)) return failure(Error::NotAFile, e.name + temp_suffix);
-        if (with_marker && folder_io::is_taken(e.old))
-            return failure(Error::NotAFile, e.name + old_suffix);
+    for (const Entry& e : set.entries) {
+        if (io_.is_taken(e.tmp)) return failure(Error::NotAFile, e.name + temp_suffix);
+        if (with_marker && io_.is_taken(e.old)) return failure(Error::NotAFile, e.name + old_suffix);
     }
     if (with_marker) {
-        for (const char* own : {pending_set_file, undo_set_file})
-            if (folder_io::is_taken(path_of(own))) return failure(Error::NotAFile, own);
-    }
-
-    // Every new content complete on the disk before anything is replaced.
-    std::vector<std::string> made;
-    const auto drop_made = [&made] {
-        for (const std::string& t : made) folder_io::remove_file(t);
-    };
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const folder_io::WriteOutcome out =
-            folder_io::write_new(entries[i].tmp, files[i].second, entries[i].target);
-        if (out.created) made.push_back(entries[i].tmp);
-        if (out.error != Error::None) {
-            drop_made();
-            if (!out.created && out.error == Error::NoPermission)
-                return write_in_place(files, targets);
-            return failure(out.error, files[i].first);
+        for (const char* own : {pending_set_file, undo_set_file}) {
+            if (io_.is_taken(path_of(own))) return failure(Error::NotAFile, own);
+            if (io_.is_taken(path_of(own) + temp_suffix))
+                return failure(Error::NotAFile, std::string(own) + temp_suffix);
         }
     }
 
-    const std::vector<std::string> folders = folders_of(targets, folder_);
+    // The old contents. A file that is there but cannot be read is never
+    // replaced: its content could not be put back.
+    std::vector<std::optional<std::string>> olds(set.entries.size());
+    for (std::size_t i = 0; i < set.entries.size(); ++i) {
+        Entry& e = set.entries[i];
+        if (io_.kind_of(e.target) != folder_io::Kind::Regular) continue;
+        folder_io::ReadResult r = io_.read(e.target, save_read_limit);
+        if (r.unreadable()) return failure(r.error, e.name);
+        if (!r.content) continue;
+        e.before = digest_of(*r.content);
+        olds[i] = std::move(r.content);
+    }
+
+    // Temporaries: every new content complete on the disk before anything
+    // is replaced.
+    std::vector<std::string> made;
+    const auto drop_made = [&] {
+        for (const std::string& t : made) io_.remove(t);
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const Entry& e = set.entries[i];
+        const folder_io::WriteOutcome out = io_.write_new(e.tmp, files[i].second, e.target);
+        if (out.created) made.push_back(e.tmp);
+        if (out.error == Error::None) continue;
+        drop_made();
+        if (!out.created && out.error == Error::NoPermission) return write_in_place(files, set);
+        return failure(out.error, out.error == Error::Taken ? e.name + temp_suffix : e.name);
+    }
+
     if (with_marker) {
-        // A copy of every old file, so that a file refusing its new content
-        // later leaves the others put back. A file that cannot be read
-        // loads as nothing; it is put back as missing.
-        for (Entry& e : entries) {
-            if (folder_io::kind_of(e.target) != folder_io::Kind::Regular) continue;
-            const std::optional<std::string> old = folder_io::read_file(e.target, save_read_limit);
-            if (!old) continue;
-            const folder_io::WriteOutcome out = folder_io::write_new(e.old, *old, e.target);
+        // Copies of every old file, so that a file refusing its new content
+        // later leaves the others put back.
+        for (std::size_t i = 0; i < set.entries.size(); ++i) {
+            const Entry& e = set.entries[i];
+            if (!olds[i]) continue;
+            const folder_io::WriteOutcome out = io_.write_new(e.old, *olds[i], e.target);
             if (out.created) made.push_back(e.old);
             if (out.error != Error::None) {
                 drop_made();
-                return failure(out.error, e.name);
+                return failure(out.error, e.name + old_suffix);
             }
-            e.had_old = true;
         }
-        // The temporaries' names are on the disk before the marker that
-        // vouches for them.
-        sync_all(folders);
-        std::vector<Listed> listed;
-        for (const Entry& e : entries) listed.push_back({e.name, e.had_old});
-        const folder_io::WriteOutcome out = folder_io::write_new(marker, marker_text(listed), "");
-        if (out.error != Error::None) {
+        // The temporaries' and copies' names are on the disk before the
+        // marker that vouches for them.
+        sync_all(io_, set.folders);
+        if (const Error err = write_marker(io_, marker, set.entries, folder_); err != Error::None) {
             drop_made();
-            if (out.created) folder_io::remove_file(marker);
-            return failure(out.error, files.front().first);
+            return failure(err, pending_set_file);
         }
-        folder_io::sync_folder(folder_);
     }
 
-    const folder_io::HeldSignals hold;
-    std::vector<bool> replaced(files.size(), false);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const Entry& e = entries[i];
-        if (folder_io::rename_over(e.tmp, e.target) == Error::None) {
-            replaced[i] = true;
-            continue;
+    // Replace, and undo when a file refuses.
+    const std::unique_ptr<folder_io::Held> hold = io_.hold_signals();
+    if (!with_marker) {
+        const Entry& e = set.entries.front();
+        if (io_.rename_over(e.tmp, e.target) == Error::None) {
+            sync_all(io_, set.folders);
+            return std::nullopt;
         }
-        // The folder took the temporary but will not let it replace the
-        // file (or the file is on another disk): the file itself may still
-        // take the new content.
         bool changed = false;
-        const Error err = folder_io::write_over(e.target, files[i].second, changed);
-        if (err == Error::None) {
-            folder_io::remove_file(e.tmp);
-            replaced[i] = true;
-            continue;
-        }
-        replaced[i] = changed;
-        if (!with_marker) {
-            folder_io::remove_file(e.tmp);
-            sync_all(folders);
-            return failure(err, e.name, !changed);
-        }
-        // The files already replaced get their old content back.
-        const bool whole = undo(entries, replaced, marker, undo_marker, true, folders);
-        return failure(err, e.name, whole);
+        const Error err = io_.write_over(e.target, files.front().second, changed);
+        io_.remove(e.tmp);
+        sync_all(io_, set.folders);
+        if (err == Error::None) return std::nullopt;
+        return failure(err, e.name, !changed);
     }
-    sync_all(folders);
-    if (with_marker) {
-        folder_io::remove_file(marker);
-        folder_io::sync_folder(folder_);
-        for (const Entry& e : entries)
-            if (e.had_old) folder_io::remove_file(e.old);
+    if (const SaveResult refused = roll_forward(io_, set.entries, true, set.folders)) {
+        (void)write_marker(io_, undo_marker, set.entries, folder_);
+        if (const SaveResult stuck = roll_back(io_, set.entries, true, set.folders)) return stuck;
+        finish(io_, set.entries, marker, undo_marker, set.folders);
+        SaveFailure f = *refused;
+        f.old_files_whole = true;
+        return f;
     }
+    finish(io_, set.entries, marker, undo_marker, set.folders);
     return std::nullopt;
 }
 
-SaveResult DirectoryStore::write_in_place(const FileList& files,
-                                          const std::vector<std::string>& targets) {
+SaveResult DirectoryStore::write_in_place(const FileList& files, const Set& set) {
     // Only when every file is there to take its new content; otherwise none
     // is touched.
     for (std::size_t i = 0; i < files.size(); ++i)
-        if (!folder_io::can_write_over(targets[i]))
+        if (!io_.can_write_over(set.entries[i].target))
             return failure(Error::NoPermission, files[i].first);
-    const folder_io::HeldSignals hold;
+    const std::unique_ptr<folder_io::Held> hold = io_.hold_signals();
     for (std::size_t i = 0; i < files.size(); ++i) {
         bool changed = false;
-        const Error e = folder_io::write_over(targets[i], files[i].second, changed);
+        const Error e = io_.write_over(set.entries[i].target, files[i].second, changed);
         if (e != Error::None) return failure(e, files[i].first, i == 0 && !changed);
     }
     return std::nullopt;
 }
 
-void DirectoryStore::recover(const std::vector<std::string>& names) {
-    const folder_io::FolderLock lock(path_of(lock_file));
-    const std::string marker = path_of(pending_set_file);
-    const std::string undo_marker = path_of(undo_set_file);
-    // Only the folder's own names: nothing here follows a link.
-    const auto entry_of = [this](const std::string& name, bool had_old) {
-        Entry e;
-        e.name = name;
-        e.path = path_of(name);
-        e.linked = folder_io::is_link(e.path);
-        e.target = e.path;
-        e.tmp = e.path + temp_suffix;
-        e.old = e.path + old_suffix;
-        e.had_old = had_old;
-        return e;
-    };
-    const std::vector<std::string> folders{folder_};
-
-    bool keep = false;  // a set could not be undone: its files stay for the next start
-    bool changed_folder = false;
-    std::optional<std::vector<Listed>> listed = read_marker(undo_marker, names);
-    bool undoing = listed.has_value();
-    if (!listed) listed = read_marker(marker, names);
-    if (listed) {
-        std::vector<Entry> entries;
-        for (const Listed& l : *listed) entries.push_back(entry_of(l.name, l.had_old));
-        std::vector<bool> replaced(entries.size(), true);
-        const folder_io::HeldSignals hold;
-        if (!undoing) {
-            // Every file of the set was complete: the renames are finished.
-            for (std::size_t i = 0; i < entries.size() && !undoing; ++i) {
-                const Entry& e = entries[i];
-                if (!folder_io::is_plain_file(e.tmp)) continue;  // renamed before the end
-                if (e.linked) {
-                    undoing = true;
-                    break;
-                }
-                if (folder_io::rename_over(e.tmp, e.path) == Error::None) continue;
-                const std::optional<std::string> content =
-                    folder_io::read_file(e.tmp, save_read_limit);
-                bool touched = false;
-                if (content && folder_io::is_plain_file(e.path) &&
-                    folder_io::write_over(e.path, *content, touched) == Error::None) {
-                    folder_io::remove_file(e.tmp);
-                    continue;
-                }
-                undoing = true;
-            }
-            sync_all(folders);
-        }
-        if (undoing) {
-            for (std::size_t i = 0; i < entries.size(); ++i)
-                replaced[i] = !folder_io::is_plain_file(entries[i].tmp);
-            keep = !undo(entries, replaced, marker, undo_marker, false, folders);
-        } else {
-            folder_io::remove_file(marker);
-            sync_all(folders);
-            for (const Entry& e : entries)
-                if (folder_io::is_plain_file(e.old)) folder_io::remove_file(e.old);
-        }
-        changed_folder = true;
-    }
-    if (keep) return;
-    // A marker cut short, and any other temporary or copy, belong to a save
-    // that never reached its marker.
-    for (const std::string& own : {marker, undo_marker}) {
-        if (!folder_io::is_plain_file(own)) continue;
-        folder_io::remove_file(own);
-        changed_folder = true;
-    }
-    for (const std::string& name : names) {
-        for (const char* suffix : {temp_suffix, old_suffix}) {
-            const std::string leftover = path_of(name) + suffix;
-            if (!folder_io::is_plain_file(leftover)) continue;
-            folder_io::remove_file(leftover);
-            changed_folder = true;
-        }
-    }
-    if (changed_folder) sync_all(folders);
-}
-
-std::optional<std::string> MemoryStore::read(const std::string& name) {
+StoredFile MemoryStore::read(const std::string& name) {
+    if (const auto bad = unreadable.find(name); bad != unreadable.end()) return {std::nullopt, bad->second};
     const auto it = files.find(name);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
+    if (it == files.end()) return {};
+    return {it->second, std::nullopt};
 }
 
-void MemoryStore::write_set(const FileList& set) {
+SaveResult MemoryStore::commit(const FileList& set) {
+    if (refuse) return refuse;
     SaveFiles written;
     for (const auto& [name, content] : set) {
         files[name] = content;
         written[name] = content;
     }
     writes.push_back(std::move(written));
-}
-
-SaveResult MemoryStore::commit(const FileList& set) {
-    if (refuse) return refuse;
-    write_set(set);
     return std::nullopt;
 }

@@ -80,7 +80,7 @@ TEST_F(SaveFilesTest, NewGameResetsOnlyCheckpointAndDeaths) {
     write_file("DeadFile.txt", "5");
     write_file("Name_hero.txt", "Old");
     write_file("text_setting.txt", "1");
-    NewGame(store);
+    EXPECT_FALSE(NewGame(store));
     EXPECT_EQ(read_file("outfile.txt"), "1");
     EXPECT_EQ(read_file("DeadFile.txt"), "0");
     EXPECT_EQ(read_file("Name_hero.txt"), "Old");
@@ -91,7 +91,7 @@ TEST_F(SaveFilesTest, NewGameResetsOnlyCheckpointAndDeaths) {
     EXPECT_EQ(Load_hp_hero(store), 0);
     // Both in one set: never the new checkpoint with the old death count.
     MemoryStore memory;
-    NewGame(memory);
+    EXPECT_FALSE(NewGame(memory));
     ASSERT_EQ(memory.writes.size(), 1u);
     EXPECT_EQ(memory.writes[0], (SaveFiles{{"outfile.txt", "1"}, {"DeadFile.txt", "0"}}));
 }
@@ -178,12 +178,12 @@ TEST_F(SaveFilesTest, DeathCounterAndReadingMode) {
 
 TEST_F(SaveFilesTest, SavesLeaveNoTemporariesAndReplaceOldContent) {
     write_file("outfile.txt", "15 4 99999 and a long tail that must go");
-    Save(store, 2, 1, 7, "N");
+    EXPECT_FALSE(Save(store, 2, 1, 7, "N"));
     EXPECT_EQ(read_file("outfile.txt"), "2 1 7");
-    Save_inv_and_eqip(store, pack, eq, dop);
+    EXPECT_FALSE(Save_inv_and_eqip(store, pack, eq, dop));
     save_text(store, 1);
     Save_dead(store, 1);
-    NewGame(store);
+    EXPECT_FALSE(NewGame(store));
     for (const auto& entry : std::filesystem::directory_iterator("."))
         EXPECT_EQ(entry.path().extension(), ".txt") << entry.path();
 }
@@ -191,7 +191,7 @@ TEST_F(SaveFilesTest, SavesLeaveNoTemporariesAndReplaceOldContent) {
 TEST_F(SaveFilesTest, AFileThatCannotBeReplacedKeepsTheWholeSetAsItWas) {
     std::filesystem::create_directory("outfile.txt");  // cannot be replaced by a file
     write_file("Name_hero.txt", "Old");
-    EXPECT_FALSE(run([&] { Save(store, 2, 1, 7, "N"); }).has_value());
+    EXPECT_FALSE(run([&] { EXPECT_TRUE(Save(store, 2, 1, 7, "N").has_value()); }).has_value());
     EXPECT_TRUE(std::filesystem::is_directory("outfile.txt"));
     // Never half a set: the name stays with the checkpoint it belongs to.
     EXPECT_EQ(read_file("Name_hero.txt"), "Old");

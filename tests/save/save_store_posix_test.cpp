@@ -150,7 +150,7 @@ TEST_F(FolderTest, AnInterruptedSetWithALinkIsUndoneAtStartUp) {
     put("Name_hero.txt.tmp", "Ivan");
     put("Name_hero.txt.old", "Ivan\r\n");
     put(pending_set_file, marker_of({"outfile.txt", "Name_hero.txt"}));
-    store->recover(all_save_files);
+    EXPECT_EQ(describe(store->recover(all_save_files)), "saved");
     EXPECT_TRUE(fs::is_symlink(at("outfile.txt")));
     EXPECT_EQ(get("real/out.txt"), "12 3 250");
     EXPECT_EQ(get("Name_hero.txt"), "Ivan\r\n");
@@ -186,7 +186,7 @@ TEST_F(FolderTest, NothingOutsideTheFolderIsTouchedThroughALink) {
         if (row.marker) put(pending_set_file, marker_of({"outfile.txt", "Name_hero.txt"}));
         if (row.own_temporary) put("outfile.txt.tmp", "1 1 1");
 
-        store->recover(all_save_files);
+        EXPECT_EQ(describe(store->recover(all_save_files)), "saved");
         const auto read_out = [&](const std::string& n) {
             std::ifstream in(outside + "/" + n, std::ios::binary);
             return std::string(std::istreambuf_iterator<char>(in), {});
@@ -291,10 +291,11 @@ TEST_F(FolderTest, AFullDiskFailsTheSetAndKeepsTheOldOne) {
     struct Row {
         const char* what;
         rlim_t limit;  // the largest file the child may write
+        const char* named;  // the file the failure names
     };
     const std::vector<Row> rows = {
-        {"no room for the first file", 3},
-        {"room for the files but not for the marker", 30},
+        {"no room for the first file", 3, "outfile.txt"},
+        {"room for the files but not for the marker", 30, pending_set_file},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -305,7 +306,7 @@ TEST_F(FolderTest, AFullDiskFailsTheSetAndKeepsTheOldOne) {
             ::setrlimit(RLIMIT_FSIZE, &lim);
             return describe(store->commit(new_set));
         });
-        EXPECT_EQ(report, failed(SaveProblem::NoSpace, "outfile.txt"));
+        EXPECT_EQ(report, failed(SaveProblem::NoSpace, row.named));
         expect_set(old_set);
         expect_no_leftovers();
     }
@@ -363,7 +364,7 @@ TEST_F(FolderTest, ASavePathThatIsNoRegularFileReadsAsNothingAtOnce) {
         row.make(at("Name_hero.txt"));
         const std::optional<std::string> report = in_child(
             [&] {
-                const std::optional<std::string> content = store->read("Name_hero.txt");
+                const std::optional<std::string> content = store->read("Name_hero.txt").content;
                 return std::string(content ? "read something" : "nothing") + "|" +
                        Load_name_hero(*store);
             },
@@ -402,7 +403,8 @@ TEST_F(FolderTest, AFileThatRefusesToBeReplacedAnywhereInTheSetKeepsTheWholeOldS
     put("outfile.txt", "7 2 100");
     put("DeadFile.txt", "5");
     ASSERT_EQ(::chown(at("outfile.txt").c_str(), 65534, 65534), 0);
-    EXPECT_EQ(in_child([&] { NewGame(*store); return std::string("done"); }, {true}), "done");
+    EXPECT_EQ(in_child([&] { return describe(NewGame(*store)); }, {true}),
+              failed(SaveProblem::NoPermission, "DeadFile.txt"));
     EXPECT_EQ(get("outfile.txt"), "7 2 100");
     EXPECT_EQ(get("DeadFile.txt"), "5");
     expect_no_leftovers();
@@ -484,9 +486,9 @@ TEST_F(FolderTest, ASetTheStartCannotFinishIsUndone) {
         ASSERT_EQ(::chown(at(e).c_str(), 65534, 65534), 0);
     }
     ::chmod(at("outeqipment.txt").c_str(), 0644);
-    EXPECT_EQ(in_child([&] { store->recover(all_save_files); return std::string("done"); },
+    EXPECT_EQ(in_child([&] { return describe(store->recover(all_save_files)); },
                        {true}),
-              "done");
+              "saved");
     ::chmod(dir.c_str(), 0777);
     expect_set(old_set);
     expect_no_leftovers();
@@ -506,10 +508,11 @@ TEST_F(FolderTest, AHugeFileIsReadOnlyAsFarAsItsLimit) {
         !huge(pending_set_file, marker_of({"outfile.txt"})))
         GTEST_SKIP() << "no sparse files here";
     put("outfile.txt.tmp", "6 2 100");
-    const std::optional<std::string> read = folder_io::read_file(at("Name_hero.txt"), 100);
+    const std::optional<std::string> read =
+        folder_io::system_files().read(at("Name_hero.txt"), 100).content;
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->size(), 101u);
-    store->recover(all_save_files);
+    EXPECT_EQ(describe(store->recover(all_save_files)), "saved");
     EXPECT_FALSE(fs::exists(at(pending_set_file)));
     EXPECT_FALSE(fs::exists(at("outfile.txt.tmp")));
     EXPECT_EQ(Load_name_hero(*store), "");
@@ -532,7 +535,8 @@ bool waits_for_a_lock(pid_t pid) {
 }  // namespace
 
 // Another game saving in the same folder holds the lock: a save waits for
-// it, touching nothing, and goes on once it is let go.
+// it, touching nothing, says once that it waits, and goes on once the lock
+// is let go.
 TEST_F(FolderTest, ASaveWaitsForTheLockOfAnotherGame) {
     put_set(old_set);
     const int held = ::open(at(lock_file).c_str(), O_RDWR | O_CREAT, 0600);
@@ -541,7 +545,10 @@ TEST_F(FolderTest, ASaveWaitsForTheLockOfAnotherGame) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(held);  // the lock stays the parent's alone
-        ::_exit(store->commit(new_set) ? 1 : 0);
+        bool told = false;
+        store->on_lock_wait([&told] { told = true; });
+        const bool failed = store->commit(new_set).has_value();
+        ::_exit(failed ? 1 : told ? 0 : 2);
     }
     while (!waits_for_a_lock(pid)) {
         int status = 0;
@@ -571,11 +578,11 @@ TEST(HeldSignals, SignalsWaitUntilTheHoldEnds) {
             ::sigaction(sig, &sa, nullptr);
             std::string seen;
             {
-                const folder_io::HeldSignals hold;
+                const std::unique_ptr<folder_io::Held> hold = folder_io::system_files().hold_signals();
                 ::kill(::getpid(), sig);
                 seen += std::to_string(arrived);
                 {
-                    const folder_io::HeldSignals inner;
+                    const std::unique_ptr<folder_io::Held> inner = folder_io::system_files().hold_signals();
                 }
                 seen += std::to_string(arrived);  // an inner hold ending releases nothing
             }

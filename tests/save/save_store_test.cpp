@@ -81,7 +81,7 @@ TEST_F(FolderTest, AnInterruptedSetIsFinishedOrUndoneAtStartUp) {
         }
         if (!row.marker.empty()) put(pending_set_file, row.marker);
 
-        store->recover(all_save_files);
+        EXPECT_EQ(describe(store->recover(all_save_files)), "saved");
 
         expect_set(row.expect_new ? new_set : old_set);
         expect_no_leftovers();
@@ -95,7 +95,7 @@ TEST_F(FolderTest, AMarkerNamingAnythingButSaveFilesIsNotObeyed) {
     put("notes.txt.tmp", "also mine");
     for (const auto& [name, content] : new_set) put(name + ".tmp", content);
     put(pending_set_file, marker_of({"outfile.txt", "notes.txt"}));
-    store->recover(all_save_files);
+    EXPECT_EQ(describe(store->recover(all_save_files)), "saved");
     // Not a marker the game wrote: the set it names is not finished, and
     // files that are not save files are left alone.
     expect_set(old_set);
@@ -110,7 +110,7 @@ TEST_F(FolderTest, LeftoverTemporariesOfTheSingleFilesAreRemoved) {
     put("DeadFile.txt", "4");
     put("text_setting.txt.tmp", "0");
     put("DeadFile.txt.tmp", "");
-    store->recover(all_save_files);
+    EXPECT_EQ(describe(store->recover(all_save_files)), "saved");
     EXPECT_EQ(get("text_setting.txt"), "1");
     EXPECT_EQ(get("DeadFile.txt"), "4");
     EXPECT_EQ(entries(), (std::set<std::string>{"text_setting.txt", "DeadFile.txt"}));
@@ -120,7 +120,7 @@ TEST_F(FolderTest, AFolderInPlaceOfASaveFileReadsAsNothingAndFailsTheSet) {
     put_set(old_set);
     fs::remove(at("outinventar.txt"));
     fs::create_directory(at("outinventar.txt"));
-    EXPECT_FALSE(store->read("outinventar.txt"));
+    EXPECT_FALSE(store->read("outinventar.txt").content);
     EXPECT_EQ(describe(store->commit(new_set)), failed(SaveProblem::NotAFile, "outinventar.txt"));
     for (const auto& [name, content] : old_set)
         if (name != "outinventar.txt") {
@@ -172,7 +172,7 @@ TEST_F(FolderTest, AnInterruptedUndoIsFinishedAtStartUp) {
         if (row.pending_marker) put(pending_set_file, marker_of(names));
         if (row.undo_marker) put(undo_set_file, marker_of(names));
 
-        store->recover(all_save_files);
+        EXPECT_EQ(describe(store->recover(all_save_files)), "saved");
 
         expect_set(row.expect_new ? new_set : old_set);
         expect_no_leftovers();
@@ -195,7 +195,7 @@ TEST_F(FolderTest, AnUndoneSetRemovesTheFilesItMade) {
     marker.replace(marker.find("outdop_inv.txt\n"), 15, "outdop_inv.txt new\n");
     put(pending_set_file, marker);
     put(undo_set_file, marker);
-    store->recover(all_save_files);
+    EXPECT_EQ(describe(store->recover(all_save_files)), "saved");
     for (const auto& [name, content] : old_set)
         if (name != "outdop_inv.txt") {
             EXPECT_EQ(get(name), content) << name;
@@ -218,7 +218,7 @@ TEST_F(FolderTest, ANameTheSaveNeedsTakenByAFolderIsNamed) {
         expect_set(old_set);
         EXPECT_TRUE(fs::is_directory(at(taken)));
         // And the next start leaves it alone too.
-        store->recover(all_save_files);
+        EXPECT_EQ(describe(store->recover(all_save_files)), "saved");
         expect_set(old_set);
         EXPECT_TRUE(fs::is_directory(at(taken)));
     }

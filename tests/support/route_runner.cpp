@@ -40,16 +40,17 @@ public:
 class RouteStore final : public SaveStore {
 public:
     RouteStore(SaveFiles files, int stop_at) : memory_(std::move(files)), stop_at_(stop_at) {}
-    std::optional<std::string> read(const std::string& name) override { return memory_.read(name); }
-    void write_set(const std::vector<std::pair<std::string, std::string>>& set) override {
-        memory_.write_set(set);
-        if (stop_at_ == 0 || !session) return;
+    StoredFile read(const std::string& name) override { return memory_.read(name); }
+    SaveResult commit(const FileList& set) override {
+        if (const SaveResult failed = memory_.commit(set)) return failed;
+        if (stop_at_ == 0 || !session) return std::nullopt;
         for (const auto& [name, content] : set) {
             if (name == checkpoint_file && set.size() == 5 &&
                 content.rfind(std::to_string(stop_at_) + ' ', 0) == 0) {
                 throw CheckpointReached{};
             }
         }
+        return std::nullopt;
     }
     MemoryStore memory_;
     Session* session = nullptr;
