@@ -11,6 +11,7 @@
 #include "app/script.h"
 #include "app/steps.h"
 #include "console/colors.h"
+#include "hero/hero.h"
 
 namespace {
 
@@ -19,12 +20,19 @@ const StoryStep prison_arm{15, "the prison ending: Hork already arrested"};
 const StoryStep takeover_arm{15, "the ending: the hero takes Hork's place"};
 const StoryStep guard_arm{15, "the ending: the hero goes to the guard"};
 
+// Hork is answered for by his frightened shop assistant once the guard has
+// taken him away (the shop answer of chapter 13).
 void into_the_shop(Session& s) {
+    const bool hork_arrested = s.state.ending_flag;
     paras(s,
           {"У городских ворот стража как раз переругивалась с каким-то караваном из-за пошлины, и Герой незаметно прошмыгнул мимо, пока ей было не до него.",
-           "Он бегом добрался до лавки охотника, на этот раз даже не стащив апельсинов в саду казначея, вышвырнул за дверь какого-то покупателя и начал:",
+           hork_arrested
+               ? "Он бегом добрался до лавки охотника, на этот раз даже не стащив апельсинов в саду казначея, вышвырнул за дверь какого-то покупателя и, не разглядев в полутьме, кто стоит за прилавком, начал:"
+               : "Он бегом добрался до лавки охотника, на этот раз даже не стащив апельсинов в саду казначея, вышвырнул за дверь какого-то покупателя и начал:",
            "-Ах ты сволочь!Мало того что хотел меня убить так еще и деньги за это получить хотел-громко крича предъявил свои слова Хёрку.",
-           "-Зла я на тебя не держал, парень, просто всем нужны деньги, - тихим басом ответил охотник, даже не поднявшись из-за прилавка. - Успокойся и давай поговорим."});
+           hork_arrested
+               ? "-Хозяина нет, - пролепетал из-за прилавка перепуганный приказчик. - Третьего дня стража увела, говорят, надолго."
+               : "-Зла я на тебя не держал, парень, просто всем нужны деньги, - тихим басом ответил охотник, даже не поднявшись из-за прилавка. - Успокойся и давай поговорим."});
 }
 
 // Prints the sentences of a running paragraph one after another.
@@ -61,7 +69,8 @@ void in_horks_place(Session& s) {
 void to_the_guard(Session& s) {
     reach(s, guard_arm);
     colour(s, Yellow);
-    run_on(s, guard_ending_inquiry);
+    print(s, s.state.hero.hero_class == Rogue ? guard_ending_rogues_teacher : guard_ending_pupils_teacher);
+    print(s, guard_ending_bewildered);
     colour(s, Yellow);
     run_on(s, guard_ending_afterwards);
     newline(s);

@@ -35,6 +35,17 @@ void apply(Battlefield& s, const Outcome& o, Sides& hp) {
     if (o.chance) apply(s, random_miss(s.battle_dice()) == 1 ? o.on_even : o.otherwise, hp);
 }
 
+// Гарри is only being taught a lesson for his cowardice: he comes round
+// afterwards and walks on, so whichever generic blow the draw names, his
+// finishing blow neither kills nor maims. The draw is made all the same, so
+// the dice fall as they would for any other generic finishing blow.
+constexpr const char* harry_finishing_text = "ДАЛИ ГАРРИ ТАКОГО ПИНКА, ЧТО ОН УЛЕТЕЛ ОБРАТНО В КУСТЫ!!!";
+
+const char* generic_finishing_text(EnemyKind kind, int draw) {
+    if (kind == EnemyKind::Harry) return harry_finishing_text;
+    return generic_finishing_texts[draw - finishing_draw_first];
+}
+
 void finishing_line(Battlefield& s, const char* text) {
     SetColor(s.battle_console(), DarkRed, Black);
     s.battle_console() << text;
@@ -73,7 +84,7 @@ int fight(Battlefield& s, const Hero& /*hero*/, EnemyKind kind, int hp, const do
             sides.enemy = hp_sub(sides.enemy, finishing_damage);
             if (row.finish == Finish::Generic) {
                 const int draw = random(s.battle_dice(), finishing_draw_first, finishing_draw_end);
-                finishing_line(s, generic_finishing_texts[draw - finishing_draw_first]);
+                finishing_line(s, generic_finishing_text(kind, draw));
             } else {
                 finishing_line(s, row.finish_text);
                 return sides.hero;

@@ -37,11 +37,17 @@ RoutePlan chapter5(int hero_class, int hp, const std::string& name, std::vector<
 }
 
 // The lit room, its battle block (hobgoblin, two
-// dinokhrests, hobgoblin), the bodies and the menu over the ghash.
+// dinokhrests, hobgoblin), the bodies and the menu over the ghash. Every
+// route of chapter 4 comes through the bodies, and on them the hero finds
+// the charter and the Epigon that the later chapters count on.
 Route to_the_ghash(const Route& heal) {
     return Route{paras(3), punk()} + hobgoblin_felled() + dinokhrest_felled() + dinokhrest_felled() +
            hobgoblin_felled() + Route{punk()} + heal +
-           Route{paras(1), colour(3), line("1-Проверить жив или нет."), line("2-Осмотреть труп."), colour(15), text(" "),
+           para("Обшаривая тела, Герой вытащил у одного хобгоблина из-за пазухи грамоту Сынов Марса на своё имя, "
+                "новенькую, будто только что из-под пера бухалтов, а у другого - потрёпанную книгу «Эпигон Тварей», "
+                "точь-в-точь из тех, что переписывали в архиве. Сунув и то и другое в мешок, он подошёл к туше "
+                "Г`хаша, которая подозрительно дымилась.") +
+           Route{colour(3), line("1-Проверить жив или нет."), line("2-Осмотреть труп."), colour(15), text(" "),
                  read(ReadKind::Menu)};
 }
 

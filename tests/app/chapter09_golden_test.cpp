@@ -4,7 +4,8 @@
 //
 // The dice give 75 at every throw and every zone answer is 2. random(1, 15)
 // is then 6, a critical blow of 90 every turn, random_miss() is 1 and the
-// generic finishing text is number 6 (random(1, 8) = 1 + 75 % 7).
+// generic finishing text is number 6 (random(1, 8) = 1 + 75 % 7), but
+// Гарри's finishing blow has a text of its own whatever the draw.
 // The hydroponi (280 HP): 190, 100, 10, then the finishing blow takes it to
 // -10; it bites for random(1, 15) = 6 a turn, 18 in all.
 // Гарри (120 HP): 30, then -60 and the finishing blow; he hits for
@@ -43,7 +44,7 @@ Route harry(RouteHero& h) {
     const int hp = h.hp;
     h.hp -= 4;
     return banner("Время избить Гарри за трусость!!!") + ask_zone() + critical() + hero_hp(hp - 2) +
-           Route{line(tabs7 + "HP Гарри:30")} + ask_zone() + critical() + generic_finishing() + hero_hp(hp - 4) +
+           Route{line(tabs7 + "HP Гарри:30")} + ask_zone() + critical() + harry_finishing() + hero_hp(hp - 4) +
            enemy_dies_at_margin("Получил в рыло за трусость!");
 }
 

@@ -115,15 +115,23 @@ Route chapter_route(RouteHero& h, bool flask, bool horde, bool camp) {
     r = r + heal_offer(h);
     r = r + paras(3);
     r = r + rabbit_block(h);
-    // The thirteen paragraphs of the voice.
-    r = r + Route{paras(13), punk()};
+    // The thirteen paragraphs of the voice; the last sends one more kaliz
+    // at Мол, and that one is the kaliz fought.
+    r = r + Route{paras(12)} +
+        para("-Убей их... Начни с неё, - всхлипнул он и дрожащим пальцем указал на Мол. Из темноты к ней тут же "
+             "шагнул ещё один кализ, и Герой, сам не понимая как, заслонил её собой.") +
+        punk();
     r = r + middle_kaliz(h);
     r = r + punk();
     r = r + heal_offer(h);
     // Вилл's end: the name goes on from a paragraph's line end and the next
-    // paragraph from the name and its blank.
-    r = r + Route{paras(1), text(hero_name + " "), paras(1), paras(1)} + para("Но если бы всё было так просто.") +
-        paras(2);
+    // paragraph from the name and its blank. What wakes from the trance
+    // with the hero is the kaliz that ate Гарри, not the one just killed.
+    r = r +
+        para("Лишь когда от второго кализа осталось мокрое место, Герой окончательно стряхнул с себя транс, а вместе "
+             "с ним очнулось и раздувшееся чудовище, сожравшее Гарри. Герой кинулся к Виллу, но опоздал: кализы, "
+             "выступившие из темноты, уже рвали его на части,") +
+        Route{text(hero_name + " "), paras(1), paras(1)} + para("Но если бы всё было так просто.") + paras(2);
     if (horde) {
         r = r + Route{colour(12), line(horde_words), colour(15)};
         r = r + rabbit_block(h);

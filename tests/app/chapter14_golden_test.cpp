@@ -92,8 +92,22 @@ Route chapter_route(const StudyCase& c, int hp) {
         r = r + moll(hp);
         r = r + punk() + heal_refused(powder);
     }
-    r = r + paras(4) +
-        Route{colour(14), text(tabs3), line("<<Быстрый путь в город!>>"), line("<<Этап 1>>"), colour(15), punk()};
+    // The bill and the hunter's note, then the way out: over Moll's body,
+    // or leading her out.
+    r = r + paras(2);
+    if (std::string(c.kill) == "1")
+        r = r +
+            para("Герой выругался про себя так, что у последнего гоблина завяли бы уши, перешагнул через тело Мол и "
+                 "поспешил к выходу из гор.") +
+            para("Спотыкаясь и падая в темноте, он кое-как выбрался наружу и помчался обратно в город, чтобы "
+                 "разобраться со всем самому.");
+    else
+        r = r +
+            para("Герой выругался про себя так, что у последнего гоблина завяли бы уши, подхватил под руку "
+                 "побледневшую Мол и поспешил к выходу из гор.") +
+            para("Спотыкаясь и падая в темноте, он кое-как вывел Мол наружу и, почти неся её на себе, поспешил "
+                 "обратно в город, чтобы разобраться со всем самому.");
+    r = r + Route{colour(14), text(tabs3), line("<<Быстрый путь в город!>>"), line("<<Этап 1>>"), colour(15), punk()};
     r = r + hydroponi(hp, 6);
     r = r + punk() + heal_refused(powder) + Route{colour(14), line("<<Этап 2>>"), colour(15), punk()};
     r = r + wolf(hp, 12);

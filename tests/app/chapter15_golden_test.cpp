@@ -40,12 +40,25 @@ RoutePlan from_checkpoint(int chapter, int hp, int powder, std::deque<std::strin
 
 Route hork_banner() { return banner("БИТВА С ХЁРКОМ!"); }
 
-// From the shop door to the answer of the offer.
-Route the_offer() {
-    return Route{paras(2)} +
-           para("-Ах ты сволочь!Мало того что хотел меня убить так еще и деньги за это получить хотел-громко крича "
-                "предъявил свои слова Хёрку.") +
-           Route{paras(1), colour(14), text("Перед Вами выбор,как поступит герой далее.Хотелось бы занять его место?"),
+// From the shop door to the answer of the offer. Once Hörk has been
+// arrested (chapter 13's refusal), his frightened shop assistant is the one
+// behind the counter.
+Route the_offer(bool hork_arrested = false) {
+    const Route the_shouting =
+        para("-Ах ты сволочь!Мало того что хотел меня убить так еще и деньги за это получить хотел-громко крича "
+             "предъявил свои слова Хёрку.");
+    const Route the_shop =
+        hork_arrested
+            ? Route{paras(1)} +
+                  para("Он бегом добрался до лавки охотника, на этот раз даже не стащив апельсинов в саду казначея, "
+                       "вышвырнул за дверь какого-то покупателя и, не разглядев в полутьме, кто стоит за прилавком, "
+                       "начал:") +
+                  the_shouting +
+                  para("-Хозяина нет, - пролепетал из-за прилавка перепуганный приказчик. - Третьего дня стража "
+                       "увела, говорят, надолго.")
+            : Route{paras(2)} + the_shouting + paras(1);
+    return the_shop +
+           Route{colour(14), text("Перед Вами выбор,как поступит герой далее.Хотелось бы занять его место?"),
                  line("Рубить бабло и заниматься любым делом на твой вкус.Твоя судьба зависит от твоего выбора."),
                  colour(3)} +
            the_answer();
@@ -128,8 +141,9 @@ TEST(Chapter15Golden, HorkArrestedMeansPrisonWhateverTheAnswer) {
         EXPECT_EQ(r.end->kind, EndKind::StoryFinished);
         EXPECT_TRUE(route_faults(plan, r).empty());
         EXPECT_TRUE(r.state.ending_flag);
-        const Route route = the_answer() + prison_ending() + closing(0);
-        EXPECT_EQ(mismatch_from(r.events, "Согласен с таким выбором?(y/n)", route), "");
+        const Route route = Route{line("<<Город Нордост>>"), colour(15)} + checkpoint() + the_offer(true) +
+                            prison_ending() + closing(0);
+        EXPECT_EQ(mismatch_from(r.events, "<<Город Нордост>>", route), "");
         EXPECT_EQ(r.plain().find("БИТВА С ХЁРКОМ!"), std::string::npos);
         // Nothing is counted for the hero's death in the prison.
         EXPECT_EQ(r.dead_count, 0);

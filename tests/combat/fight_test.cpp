@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "save/save_files.h"
+#include "support/battle_pieces.h"
 #include "support/game_test.h"
 
 namespace {
@@ -261,6 +262,33 @@ TEST_F(FightTest, GenericFinishingTextsAreDrawnFromOneToSeven) {
         EXPECT_EQ(out(), banner(6) + prompt + (critical ? tabs7 + "{0/12}Критический удар!{15/0}\n" : "") + "{4/0}" +
                              texts[n - 1] + "{15/0}\n" + tabs7 + "HP героя:49\n" +
                              "\t\t\t\t\t\t{12/2}Нивинную душу отправили в Ад!{15/0}\n");
+    }
+}
+
+TEST_F(FightTest, HarrysFinishingBlowHasItsOwnTextAndTheSameThrows) {
+    // Whichever of the seven texts the draw names, Гарри's finishing blow
+    // prints his own, takes the same 20 HP and uses up the same throw: the
+    // value after the draw is left for whatever comes next.
+    for (int n = 1; n <= 7; ++n) {
+        SCOPED_TRACE(n);
+        clear_out();
+        // Turn 1: a critical roll (5 gives 6), 120 - 90 = 30, his attack
+        // random(1, 3) = 1 + 1 % 2 = 2. Turn 2: no critical roll (0), the
+        // head "По морде!" takes 15 to 15, his attack 1 + 0 % 2 = 1, the
+        // finishing blow fires (1: random_miss gives 1) and its draw is
+        // random(1, 8) = 1 + (n - 1) % 7 = n; 15 - 20 = -5.
+        dice.values = {5, 1, 0, 0, 1, n - 1, 777};
+        const int throws_before = dice.throws;
+        int result = 0;
+        EXPECT_FALSE(fight_with(13, 100, "2\n1\n", &result).has_value());
+        EXPECT_EQ(result, 97);
+        EXPECT_EQ(dice.throws - throws_before, 6);
+        ASSERT_EQ(dice.values.size(), 1u);
+        EXPECT_EQ(dice.values.front(), 777);
+        EXPECT_EQ(out(), banner(13) + prompt + tabs7 + "{0/12}Критический удар!{15/0}\n" + tabs7 +
+                             "HP героя:98\n" + tabs7 + "HP Гарри:30\n" + prompt + "По морде!\n" + "{4/0}" +
+                             golden::harry_finishing_words + "{15/0}\n" + tabs7 + "HP героя:97\n" +
+                             "{12/0}Получил в рыло за трусость!{15/0}\n");
     }
 }
 

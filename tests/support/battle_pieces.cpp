@@ -21,6 +21,8 @@ Route ask_zone_bare(const std::string& prompt) { return {colour(12), text(prompt
 Route critical() { return {text(tabs7), colour(0, 12), text("Критический удар!"), colour(15), newline()}; }
 Route finishing(const std::string& words) { return {colour(4), text(words), colour(15), newline()}; }
 Route generic_finishing() { return finishing("С ПОЛНОГО РАЗМАХУ ГОЛОВА ПРИПАЛА К ПРАХУ!!!"); }
+const std::string harry_finishing_words = "ДАЛИ ГАРРИ ТАКОГО ПИНКА, ЧТО ОН УЛЕТЕЛ ОБРАТНО В КУСТЫ!!!";
+Route harry_finishing() { return finishing(harry_finishing_words); }
 Route hero_hp(int hp) { return {line(tabs7 + "HP героя:" + std::to_string(hp))}; }
 Route monster_hp(int hp) { return {line(tabs7 + "HP монстра: " + std::to_string(hp))}; }
 Route hp_lines(int hero, int monster) { return hero_hp(hero) + monster_hp(monster); }

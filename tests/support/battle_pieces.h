@@ -23,6 +23,9 @@ Route finishing(const std::string& words);
 // The generic finishing blow with its sixth text: random(1, 8) is 6 at the
 // throws these routes use.
 Route generic_finishing();
+// Гарри's own finishing blow, which leaves him whole whatever the draw.
+extern const std::string harry_finishing_words;
+Route harry_finishing();
 Route hero_hp(int hp);
 Route monster_hp(int hp);
 Route hp_lines(int hero, int monster);
