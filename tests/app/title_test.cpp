@@ -290,3 +290,114 @@ TEST_F(TitleLoadTest, MissingFilesLoadAsNothing) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Save files that are there but cannot be read, and a reset that fails
+
+// A session of its own over files in memory, some of which refuse to be read.
+class UnreadableSaveTest : public TitleTest {
+protected:
+    MemoryStore memory{[] {
+        SaveFiles f;
+        for (const auto& [name, content] : files_of(old_game)) f[name] = content;
+        return f;
+    }()};
+    Session over_memory{console, dice, memory};
+};
+
+TEST_F(UnreadableSaveTest, AFileThatCannotBeReadStopsTheLoadWithARedLineAndWritesNothing) {
+    struct Row {
+        const char* file;
+        SaveProblem problem;
+        const char* line;  // the red line
+    };
+    const std::vector<Row> rows = {
+        {"outfile.txt", SaveProblem::NoPermission,
+         "Сохранение не загружено: outfile.txt не читается (нет доступа). Файлы не тронуты."},
+        {"Name_hero.txt", SaveProblem::Taken,
+         "Сохранение не загружено: Name_hero.txt не читается (его держит другая программа). "
+         "Файлы не тронуты."},
+        {"outdop_inv.txt", SaveProblem::Other,
+         "Сохранение не загружено: outdop_inv.txt не читается (ошибка чтения). Файлы не тронуты."},
+        {"DeadFile.txt", SaveProblem::Other,
+         "Сохранение не загружено: DeadFile.txt не читается (ошибка чтения). Файлы не тронуты."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        console.clear_events();
+        console.keys = 0;
+        memory.unreadable = {{row.file, row.problem}};
+        memory.writes.clear();
+        console.seconds = second_for_tip(4);
+        type("n\ny\n");
+        const std::optional<int> status = run([&] { run_game(over_memory); });
+        EXPECT_EQ(status, 0);
+        ASSERT_TRUE(last_end.has_value());
+        EXPECT_EQ(last_end->kind, EndKind::UnreadSave);
+        // Straight from the cleared screen to the line and the closing
+        // pause: no loading screen, no chapter, nothing written.
+        EXPECT_EQ(out(), title() + new_game_question + load_question + "{cls}{12/0}" + row.line +
+                             "\n{15/0}Для продолжения нажмите любую клавишу . . .{key}\n");
+        EXPECT_TRUE(memory.writes.empty());
+        drop_input();
+    }
+}
+
+TEST_F(UnreadableSaveTest, AMissingFileStillLoadsAsNothing) {
+    memory.files.erase("Name_hero.txt");
+    console.seconds = second_for_tip(4);
+    type("n\ny\n");
+    const std::optional<int> status = run([&] { title_screen(over_memory); });
+    EXPECT_EQ(status, std::nullopt);
+    EXPECT_EQ(out(), title() + new_game_question + load_question + loading_screen(4));
+    EXPECT_EQ(over_memory.state.hero.name, "");
+    EXPECT_EQ(over_memory.state.chapter, 9);
+}
+
+TEST_F(UnreadableSaveTest, ANewGameWhoseResetFailsSaysSoInTheWordsOfAFailedCheckpoint) {
+    memory.refuse = SaveFailure{SaveProblem::NoSpace, "outfile.txt", true};
+    type("y\n");
+    const std::optional<int> status = run([&] { title_screen(over_memory); });
+    EXPECT_EQ(status, std::nullopt);
+    // The line waits for a key: chapter 1 begins on a clear screen.
+    EXPECT_EQ(out(), title() + new_game_question +
+                         "{12/0}Игра не сохранена: на диске нет места. Прежнее сохранение цело.\n"
+                         "{15/0}{key}");
+    EXPECT_EQ(memory.files.at("outfile.txt"), "9 2 100");
+    EXPECT_EQ(memory.files.at("DeadFile.txt"), "3");
+    EXPECT_EQ(over_memory.state.chapter, 1);
+}
+
+TEST_F(UnreadableSaveTest, ASaveLeftUnsettledAtStartUpIsToldAboveTheTitle) {
+    over_memory.unsettled_save = SaveFailure{SaveProblem::Taken, "outeqipment.txt", false};
+    type("n\nn\n");
+    const std::optional<int> status = run([&] { title_screen(over_memory); });
+    EXPECT_EQ(status, std::nullopt);
+    EXPECT_EQ(out(), "{12/0}Прерванное сохранение не закончено: outeqipment.txt — чужой файл, "
+                     "убрать его нельзя. Загружается прежнее сохранение.\n{15/0}" +
+                         title() + new_game_question + load_question);
+}
+
+// A save that waits for another game tells the player once, on a line of
+// its own, through the console.
+TEST_F(UnreadableSaveTest, ASaveWaitingForAnotherGameSaysSo) {
+    class WaitingStore final : public SaveStore {
+    public:
+        StoredFile read(const std::string&) override { return {}; }
+        SaveResult commit(const FileList&) override {
+            if (notice_) notice_();
+            return std::nullopt;
+        }
+        void on_lock_wait(std::function<void()> notice) override { notice_ = std::move(notice); }
+
+    private:
+        std::function<void()> notice_;
+    };
+    WaitingStore waiting;
+    Session s{console, dice, waiting};
+    console.clear_events();
+    EXPECT_FALSE(Save_chapter(s.store, 2, s.state.hero, s.state.backpack, s.state.equipment,
+                              s.state.extra));
+    EXPECT_EQ(out(), "Другая игра сейчас сохраняется в этой папке, ждём её. Ctrl-C прекращает "
+                     "ожидание.\n");
+}

@@ -23,6 +23,7 @@
 #include "save/item_files.h"
 #include "save/save_files.h"
 #include "save/save_store.h"
+#include "save/set_marker.h"
 
 namespace {
 
@@ -382,6 +383,83 @@ TEST(SaveCrashMatrix, EveryFileIsOnTheDiskBeforeTheMarkerAndTheMarkerBeforeAnyRe
     const int marker_gone = first("remove " + disk.at(pending_set_file));
     EXPECT_GT(marker_gone, last("rename " + disk.at("outdop_inv.txt") + temp_suffix));
     EXPECT_LT(marker_gone, first("remove " + disk.at("outfile.txt") + old_suffix));
+}
+
+// Each step of a save that fails is named by the file it was writing: a
+// temporary by its save file, a copy by its own name, a marker by the marker.
+TEST(SaveCrashMatrix, AFailedStepNamesWhatItWasWriting) {
+    DiskStage disk;
+    ASSERT_TRUE(disk.ready());
+    disk.put(as_contents(old_set));
+    std::vector<std::string> log;
+    {
+        const std::unique_ptr<Game> dry = disk.start(Plan{}, Conditions{});
+        ASSERT_FALSE(dry->store().commit(new_set).has_value());
+        log = dry->log();
+    }
+    struct Row {
+        std::string step;   // the write that fails
+        std::string named;  // what the failure names
+    };
+    const std::vector<Row> rows = {
+        {"write " + disk.at("outeqipment.txt.tmp"), "outeqipment.txt"},
+        {"write " + disk.at("outfile.txt.old"), "outfile.txt.old"},
+        {"write " + disk.at("outdop_inv.txt.old"), "outdop_inv.txt.old"},
+        {"write " + disk.at(std::string(pending_set_file) + temp_suffix), pending_set_file},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.step);
+        const auto at = std::find(log.begin(), log.end(), row.step);
+        ASSERT_NE(at, log.end());
+        disk.put(as_contents(old_set));
+        Plan plan;
+        plan.fail_at = static_cast<int>(at - log.begin());
+        plan.fail_how = Cut::Midway;
+        plan.fail_with = folder_io::Error::Other;
+        const std::unique_ptr<Game> g = disk.start(plan, Conditions{});
+        EXPECT_EQ(folder_test::describe(g->store().commit(new_set)),
+                  folder_test::failed(SaveProblem::Other, row.named));
+        EXPECT_EQ(verdict(disk.contents()), "old");
+    }
+}
+
+// A set that can be neither finished nor undone (a file that took its new
+// content now refuses to take its old one back) is left for the next start,
+// says which file, and loads meanwhile as the old set from its copies. Once
+// the file lets go, the next start puts it back.
+TEST(SaveCrashMatrix, ASetThatCannotBeSettledReadsAsTheOldSet) {
+    DiskStage disk;
+    ASSERT_TRUE(disk.ready());
+    Contents files = as_contents(old_set);
+    std::vector<MarkedFile> listed;
+    for (std::size_t i = 0; i < new_set.size(); ++i) {
+        const auto& [name, content] = new_set[i];
+        listed.push_back({name, digest_of(old_set[i].second), digest_of(content), false, true});
+        files[name + old_suffix] = old_set[i].second;
+    }
+    files["outfile.txt"] = new_set[0].second;  // replaced, its temporary gone
+    for (std::size_t i = 1; i < new_set.size(); ++i) files[new_set[i].first + temp_suffix] = new_set[i].second;
+    files[undo_set_file] = marker_text(listed);
+    files[pending_set_file] = marker_text(listed);
+    disk.put(files);
+
+    Conditions stuck;
+    stuck.refusing = {disk.at("outfile.txt")};
+    {
+        const std::unique_ptr<Game> g = disk.start(Plan{}, stuck);
+        const SaveResult r = g->store().recover(all_save_files);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->file, "outfile.txt");
+        EXPECT_FALSE(r->old_files_whole);
+        EXPECT_EQ(Load_et(g->store()), 12);  // the old checkpoint, from its copy
+        EXPECT_EQ(g->store().read("Name_hero.txt").content, old_set[1].second);
+        // A save meanwhile fails and changes nothing.
+        EXPECT_TRUE(g->store().write(death_file, "4").has_value());
+        EXPECT_EQ(disk.contents().count(undo_set_file), 1u);
+    }
+    const std::unique_ptr<Game> later = disk.start(Plan{}, Conditions{});
+    EXPECT_FALSE(later->store().recover(all_save_files).has_value());
+    EXPECT_EQ(verdict(disk.contents()), "old");
 }
 
 }  // namespace

@@ -157,6 +157,34 @@ TEST_F(SaveFilesTest, ShortContainerFiles) {
     EXPECT_EQ(dop.slots[1].count, 0);
 }
 
+// An extra-inventory slot takes a pair only when both of its numbers are
+// there; otherwise it stays as it was, neither half-filled nor cleared.
+TEST_F(SaveFilesTest, AnExtraSlotTakesOnlyAWholePair) {
+    struct Row {
+        const char* file;
+        std::vector<std::pair<int, int>> slots;
+    };
+    const std::vector<Row> rows = {
+        {"2 3\n4", {{2, 3}, {1, 6}, {1, 7}}},
+        {"2", {{1, 5}, {1, 6}, {1, 7}}},
+        {"2 3\n4 5\n6", {{2, 3}, {4, 5}, {1, 7}}},
+        {"", {{1, 5}, {1, 6}, {1, 7}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        write_file("outdop_inv.txt", row.file);
+        for (int i = 0; i < 3; ++i) {
+            dop.slots[static_cast<std::size_t>(i)].id = 1;
+            dop.slots[static_cast<std::size_t>(i)].count = 5 + i;
+        }
+        Load_inv_and_eqip(store, pack, eq, dop);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(dop.slots[i].id, row.slots[i].first) << i;
+            EXPECT_EQ(dop.slots[i].count, row.slots[i].second) << i;
+        }
+    }
+}
+
 TEST_F(SaveFilesTest, NameIsTheFirstWord) {
     write_file("Name_hero.txt", "\n  Иван Грозный\n");
     EXPECT_EQ(Load_name_hero(store), "Иван");

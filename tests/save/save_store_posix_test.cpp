@@ -14,7 +14,9 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -591,4 +593,129 @@ TEST(HeldSignals, SignalsWaitUntilTheHoldEnds) {
         });
         EXPECT_EQ(report, "001");
     }
+}
+
+// A lock file that is no regular file of the folder locks nothing: the save
+// names it and writes nothing, and two games never save unlocked.
+TEST_F(FolderTest, ALockFileThatIsNoFileIsNamedAndNothingIsSaved) {
+    struct Row {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const std::vector<Row> rows = {
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }},
+        {"a link to a file elsewhere",
+         [this](const std::string& p) {
+             put("elsewhere", "keep");
+             fs::create_symlink("elsewhere", p);
+         }},
+        {"a dangling link", [](const std::string& p) { fs::create_symlink("nowhere", p); }},
+        {"a pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0666); }},
+        {"a socket",
+         [](const std::string& p) {
+             const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un addr{};
+             addr.sun_family = AF_UNIX;
+             std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", p.c_str());
+             ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << p;
+             ::close(s);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const std::string& e : entries()) fs::remove_all(at(e));
+        put_set(old_set);
+        row.make(at(lock_file));
+        const std::optional<std::string> report =
+            in_child([&] { return describe(store->commit(new_set)); }, {false, 5});
+        EXPECT_EQ(report, failed(SaveProblem::NotAFile, lock_file));
+        expect_set(old_set);
+        expect_no_leftovers();
+        if (fs::exists(at("elsewhere"))) {
+            EXPECT_EQ(get("elsewhere"), "keep");
+        }
+    }
+}
+
+// In a sticky folder, a temporary, copy or marker that another user left
+// under the game's own names cannot be removed: the save names it.
+TEST_F(FolderTest, AForeignFileUnderAnOwnNameInAStickyFolderIsNamed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to own files as two users";
+    struct Row {
+        std::string name;
+        std::string failure;
+    };
+    const std::vector<Row> rows = {
+        {"outfile.txt.tmp", failed(SaveProblem::Taken, "outfile.txt.tmp")},
+        {"outeqipment.txt.tmp", failed(SaveProblem::Taken, "outeqipment.txt.tmp")},
+        {"Name_hero.txt.old", failed(SaveProblem::Taken, "Name_hero.txt.old")},
+        {"save_set.pending", failed(SaveProblem::NoPermission, pending_set_file)},
+        {"save_set.pending.tmp", failed(SaveProblem::Taken, pending_set_file)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const std::string& e : entries()) fs::remove_all(at(e));
+        ::chmod(dir.c_str(), 01777);
+        put_set(old_set);
+        for (const auto& f : old_set) ASSERT_EQ(::chown(at(f.first).c_str(), 65534, 65534), 0);
+        put(row.name, "not the game's");  // root's
+        const std::optional<std::string> report =
+            in_child([&] { return describe(store->commit(new_set)); }, {true});
+        EXPECT_EQ(report, row.failure);
+        expect_set(old_set);
+        EXPECT_EQ(get(row.name), "not the game's");
+    }
+    ::chmod(dir.c_str(), 0777);
+}
+
+// A save file that is there but cannot be read is never replaced (its old
+// content could not be put back), and a load sees it as unreadable, not
+// missing.
+TEST_F(FolderTest, AFileThatCannotBeReadIsNeverReplaced) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to read as another user";
+    put_set(old_set);
+    ::chmod(dir.c_str(), 0777);
+    for (const auto& f : old_set) ASSERT_EQ(::chown(at(f.first).c_str(), 65534, 65534), 0);
+    ::chmod(at("Name_hero.txt").c_str(), 0200);  // its owner may write it, not read it
+    const std::optional<std::string> report = in_child(
+        [&] {
+            const StoredFile read = store->read("Name_hero.txt");
+            return std::string(read.unreadable ? "unreadable" : read.content ? "read" : "missing") +
+                   "|" + describe(store->commit(new_set));
+        },
+        {true});
+    EXPECT_EQ(report, "unreadable|" + failed(SaveProblem::NoPermission, "Name_hero.txt"));
+    ::chmod(at("Name_hero.txt").c_str(), 0644);
+    expect_set(old_set);
+    expect_no_leftovers();
+}
+
+// Links planted under the game's own names for temporaries, copies and
+// markers are never followed at start-up: what they name stays as it was,
+// a linked marker is not obeyed, and the next save goes through.
+TEST_F(FolderTest, ALinkUnderAnOwnNameIsNeverFollowedAtStartUp) {
+    const fs::path outside = fs::path(dir).parent_path() / (fs::path(dir).filename().string() + "-outside");
+    fs::create_directory(outside);
+    const auto outside_file = [&](const std::string& n) { return (outside / n).string(); };
+    {
+        std::ofstream(outside_file("victim")) << "precious";
+        std::ofstream(outside_file("marker")) << marker_of(names_of(new_set));
+    }
+    put_set(old_set);
+    for (const auto& f : new_set) put(f.first + ".tmp", f.second);  // a set that could be finished
+    fs::create_symlink(outside_file("victim"), at("outfile.txt.old"));
+    fs::create_symlink(outside_file("victim"), at("Name_hero.txt.tmp.x"));
+    fs::create_symlink(outside_file("victim"), at("DeadFile.txt.tmp"));
+    fs::create_symlink(outside_file("marker"), at(pending_set_file));
+    fs::create_symlink(outside_file("marker"), at(undo_set_file));
+    EXPECT_EQ(describe(store->recover(all_save_files)), "saved");
+    expect_set(old_set);  // the linked marker was not obeyed
+    std::ifstream victim(outside_file("victim"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "precious");
+    EXPECT_TRUE(fs::exists(outside_file("marker")));
+    EXPECT_EQ(describe(store->commit(new_set)), "saved");
+    expect_set(new_set);
+    std::ifstream again(outside_file("victim"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "precious");
+    fs::remove_all(outside);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "save/save_files.h"
+#include "save/set_marker.h"
 #include "support/game_test.h"
 #include "save/folder_fixture.h"
 
@@ -310,4 +311,66 @@ TEST_F(CheckpointFailureTest, AFolderInPlaceOfASaveFileIsNamedInTheFailure) {
     EXPECT_TRUE(result->old_files_whole);
     EXPECT_EQ(read_file("outfile.txt"), "4 1 100");
     EXPECT_FALSE(file_exists("Name_hero.txt"));
+}
+
+// What a set records of each file, written the way the game writes it.
+std::string marker_for(const std::vector<MarkedFile>& files) { return marker_text(files); }
+
+// The undo of a new game left unfinished (its reset of the checkpoint refused
+// to be put back, the game killed), and a death written since: the death
+// counter was not there before that set, but what it holds now is not what
+// the set put there, so the start-up leaves it.
+TEST_F(FolderTest, TheStartUpNeverRemovesAFileTheSetDidNotMake) {
+    put("outfile.txt", "7 2 100");
+    put("outfile.txt.old", "7 2 100");
+    put("outfile.txt.tmp", "1");
+    put("DeadFile.txt", "3");
+    const std::string marker = marker_for({{"outfile.txt", digest_of("7 2 100"), digest_of("1"), false, true},
+                                           {"DeadFile.txt", std::nullopt, digest_of("0"), false, true}});
+    put(pending_set_file, marker);
+    put(undo_set_file, marker);
+    for (int start = 0; start < 3; ++start) {
+        EXPECT_EQ(describe(store->recover(all_save_files)), "saved");
+        EXPECT_EQ(get("DeadFile.txt"), "3");
+        EXPECT_EQ(get("outfile.txt"), "7 2 100");
+        expect_no_leftovers();
+        EXPECT_EQ(entries(), (std::set<std::string>{"outfile.txt", "DeadFile.txt"}));
+    }
+}
+
+// The same undo, with the counter still holding what the set put there: it
+// goes, since there was none before.
+TEST_F(FolderTest, TheStartUpRemovesAFileTheSetMadeWhenItIsUndone) {
+    put("outfile.txt", "7 2 100");
+    put("outfile.txt.old", "7 2 100");
+    put("outfile.txt.tmp", "1");
+    put("DeadFile.txt", "0");
+    const std::string marker = marker_for({{"outfile.txt", digest_of("7 2 100"), digest_of("1"), false, true},
+                                           {"DeadFile.txt", std::nullopt, digest_of("0"), false, true}});
+    put(pending_set_file, marker);
+    put(undo_set_file, marker);
+    EXPECT_EQ(describe(store->recover(all_save_files)), "saved");
+    EXPECT_EQ(entries(), (std::set<std::string>{"outfile.txt"}));
+    EXPECT_EQ(get("outfile.txt"), "7 2 100");
+}
+
+// A file half written in place (its rename was refused) is told from its
+// content and put back from its copy, though its temporary is still there.
+TEST_F(FolderTest, AFileHalfWrittenInPlaceIsPutBackFromItsCopy) {
+    put_set(old_set);
+    std::vector<MarkedFile> listed;
+    for (std::size_t i = 0; i < new_set.size(); ++i) {
+        listed.push_back({new_set[i].first, digest_of(old_set[i].second), digest_of(new_set[i].second), false, true});
+        put(new_set[i].first + ".old", old_set[i].second);
+        put(new_set[i].first + ".tmp", new_set[i].second);
+    }
+    put("outfile.txt", new_set[0].second);  // renamed
+    fs::remove(at("outfile.txt.tmp"));
+    put("Name_hero.txt", "IvanX\r\n");  // half the new content over the old
+    put(pending_set_file, marker_for(listed));
+    put(undo_set_file, marker_for(listed));
+    EXPECT_EQ(describe(store->recover(all_save_files)), "saved");
+    expect_set(old_set);
+    expect_no_leftovers();
+    EXPECT_EQ(entries().size(), old_set.size());
 }
