@@ -397,6 +397,35 @@ class KeyFinishesAParagraphTest(unittest.TestCase):
             self.assertGreaterEqual(looked, pressed + (shown - 1) * PACE,
                                     "the next paragraph did not go at its pace (%s)" % now)
 
+    def test_keys_typed_with_the_key_that_finishes_a_paragraph_are_dropped(self):
+        tmp = tempfile.TemporaryDirectory(prefix="tq-keys-")
+        self.addCleanup(tmp.cleanup)
+        game = PtyGame(LINUX_EXE, Path(tmp.name), rows=50, cols=WIDTH)
+        self.addCleanup(game.close)
+        player = ChapterOne(game, stop_after_answer="0")
+        player.play()
+        echoed = game.wait_for(b"0" + CRLF)
+        game.wait_for_more(echoed)
+        deadline = time.monotonic() + HANG_GUARD
+        while game.mode() != "printing":
+            self.assertLess(time.monotonic(), deadline, "the paragraph is not paced")
+            time.sleep(0.001)
+        # Three keys at once: the first finishes the paragraph, the others
+        # are used up with it and never reach the key wait after it.
+        game.send(b"kkk")
+        while game.mode() != "key wait":
+            self.assertLess(time.monotonic(), deadline, "no key wait after the paragraph")
+            time.sleep(0.001)
+        game.drain()
+        game.settle(0.5)
+        waited = len(game.output())
+        time.sleep(0.5)
+        game.drain()
+        self.assertEqual(len(game.output()), waited, "a dropped key passed the key wait")
+        self.assertEqual(game.mode(), "key wait")
+        game.send(b"k")
+        game.wait_for_more(waited)
+
     @staticmethod
     def _chunks_after(game, offset):
         """The (arrival time, bytes) of what was printed past the offset."""
