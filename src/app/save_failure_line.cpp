@@ -8,7 +8,7 @@ std::string reason(const SaveFailure& failure) {
     case SaveProblem::ReadOnly: return "диск только для чтения";
     case SaveProblem::NoPermission: return "запись в " + failure.file + " запрещена";
     case SaveProblem::NotAFile: return failure.file + " — не обычный файл";
-    case SaveProblem::Taken: return failure.file + " — чужой файл, убрать его нельзя";
+    case SaveProblem::Taken: return failure.file + " — чужой файл";
     case SaveProblem::Other: return "ошибка записи " + failure.file;
     case SaveProblem::FolderGone: return "папка удалена";
     }
@@ -25,17 +25,14 @@ std::string save_failure_line(const SaveFailure& failure) {
 }
 
 std::string load_failure_line(const UnreadFile& file) {
-    std::string why;
     switch (file.problem) {
-    case SaveProblem::NoPermission: why = "нет доступа"; break;
-    case SaveProblem::Taken: why = "его держит другая программа"; break;
-    default: why = "ошибка чтения"; break;
+    case SaveProblem::NoPermission: return "Сохранение не загружено: нет доступа к " + file.name + ".";
+    case SaveProblem::Taken: return "Сохранение не загружено: " + file.name + " занят другой программой.";
+    default: break;
     }
-    return "Сохранение не загружено: " + file.name + " не читается (" + why +
-           "). Файлы не тронуты.";
+    return "Сохранение не загружено: " + file.name + " не читается.";
 }
 
 std::string unsettled_save_line(const SaveFailure& failure) {
-    return "Прерванное сохранение не закончено: " + reason(failure) +
-           ". Загружается прежнее сохранение.";
+    return "Сохранение не закончено, в силе прежнее: " + reason(failure) + ".";
 }

@@ -18,4 +18,4 @@ std::string unsettled_save_line(const SaveFailure& failure);
 
 // A save that waits for another game saving in the same folder.
 inline constexpr const char* lock_wait_line =
-    "Другая игра сейчас сохраняется в этой папке, ждём её. Ctrl-C прекращает ожидание.";
+    "Другая игра сохраняется в этой папке, ждём. Ctrl-C прекращает ожидание.";

@@ -8,7 +8,10 @@ Session::Session(Platform& platform_in, DiceSource& dice_in, SaveStore& store_in
     : con(platform_in), dice(dice_in), store(store_in) {
     reset();
     // A save that waits on another game says so, on its own line.
-    store.on_lock_wait([this] { con << lock_wait_line << '\n'; });
+    store.on_lock_wait([this] {
+        con << lock_wait_line << '\n';
+        con.flush();
+    });
 }
 
 void Session::reset() {

@@ -312,15 +312,11 @@ TEST_F(UnreadableSaveTest, AFileThatCannotBeReadStopsTheLoadWithARedLineAndWrite
         const char* line;  // the red line
     };
     const std::vector<Row> rows = {
-        {"outfile.txt", SaveProblem::NoPermission,
-         "Сохранение не загружено: outfile.txt не читается (нет доступа). Файлы не тронуты."},
+        {"outfile.txt", SaveProblem::NoPermission, "Сохранение не загружено: нет доступа к outfile.txt."},
         {"Name_hero.txt", SaveProblem::Taken,
-         "Сохранение не загружено: Name_hero.txt не читается (его держит другая программа). "
-         "Файлы не тронуты."},
-        {"outdop_inv.txt", SaveProblem::Other,
-         "Сохранение не загружено: outdop_inv.txt не читается (ошибка чтения). Файлы не тронуты."},
-        {"DeadFile.txt", SaveProblem::Other,
-         "Сохранение не загружено: DeadFile.txt не читается (ошибка чтения). Файлы не тронуты."},
+         "Сохранение не загружено: Name_hero.txt занят другой программой."},
+        {"outdop_inv.txt", SaveProblem::Other, "Сохранение не загружено: outdop_inv.txt не читается."},
+        {"DeadFile.txt", SaveProblem::Other, "Сохранение не загружено: DeadFile.txt не читается."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
@@ -373,8 +369,8 @@ TEST_F(UnreadableSaveTest, ASaveLeftUnsettledAtStartUpIsToldAboveTheTitle) {
     type("n\nn\n");
     const std::optional<int> status = run([&] { title_screen(over_memory); });
     EXPECT_EQ(status, std::nullopt);
-    EXPECT_EQ(out(), "{12/0}Прерванное сохранение не закончено: outeqipment.txt — чужой файл, "
-                     "убрать его нельзя. Загружается прежнее сохранение.\n{15/0}" +
+    EXPECT_EQ(out(), "{12/0}Сохранение не закончено, в силе прежнее: outeqipment.txt — чужой "
+                     "файл.\n{15/0}" +
                          title() + new_game_question + load_question);
 }
 
@@ -398,6 +394,5 @@ TEST_F(UnreadableSaveTest, ASaveWaitingForAnotherGameSaysSo) {
     console.clear_events();
     EXPECT_FALSE(Save_chapter(s.store, 2, s.state.hero, s.state.backpack, s.state.equipment,
                               s.state.extra));
-    EXPECT_EQ(out(), "Другая игра сейчас сохраняется в этой папке, ждём её. Ctrl-C прекращает "
-                     "ожидание.\n");
+    EXPECT_EQ(out(), "Другая игра сохраняется в этой папке, ждём. Ctrl-C прекращает ожидание.\n");
 }

@@ -20,10 +20,9 @@ from drivers import (BUILD_DIR, HANG_GUARD, LINUX_EXE, WIN64_EXE, WINE, PtyGame,
 from e2e_support import (AUTOSAVE, CHECKPOINT_FILES, NEW_SET, OLD_SET, OTHER_FILES, leftovers,
                          require_linux_build, snapshot, write_old_checkpoint)
 
-LOCK_WAIT_LINE = "Другая игра сейчас сохраняется в этой папке, ждём её. Ctrl-C прекращает ожидание."
+LOCK_WAIT_LINE = "Другая игра сохраняется в этой папке, ждём. Ctrl-C прекращает ожидание."
 NOT_SAVED = "Игра не сохранена"
-UNREAD_LINE = ("Сохранение не загружено: Name_hero.txt не читается (его держит другая программа). "
-               "Файлы не тронуты.")
+UNREAD_LINE = "Сохранение не загружено: Name_hero.txt занят другой программой."
 PAUSE_MESSAGE = "Для продолжения нажмите любую клавишу . . ."
 HOLDER_SOURCE = Path(__file__).resolve().parent / "hold_file.c"
 HOLDER_COMPILER = "x86_64-w64-mingw32-gcc"

@@ -77,7 +77,7 @@ public:
         fs::remove_all(dir_, ec);
     }
     bool ready() const { return !dir_.empty(); }
-    std::string at(const std::string& name) const { return dir_ + "/" + name; }
+    std::string at(const std::string& name) const { return (fs::path(dir_) / name).string(); }
 
     const char* name() const override { return "a folder"; }
     bool writes_tear() const override { return true; }
@@ -283,6 +283,15 @@ std::string step_name(int n, Cut how) {
     return "step " + std::to_string(n) + (how == Cut::Midway ? " (halfway)" : "");
 }
 
+// The Windows suites run under Wine, where every file operation costs a
+// round trip to its server: there the disk gets the kills alone, before
+// each step, and the faults are left to the other runs.
+#if defined(_WIN32)
+constexpr bool every_fault = false;
+#else
+constexpr bool every_fault = true;
+#endif
+
 void run_matrix(Stage& stage, DiskStage* disk) {
     for (const Scenario& sc : scenarios_for(stage, disk)) {
         SCOPED_TRACE(std::string(stage.name()) + ", " + sc.what);
@@ -290,7 +299,8 @@ void run_matrix(Stage& stage, DiskStage* disk) {
         const int steps = m.commit_steps(Plan{});
         ASSERT_GT(steps, 0);
         std::vector<Cut> cuts{Cut::Before};
-        if (stage.writes_tear()) cuts.push_back(Cut::Midway);
+        const bool faults = every_fault || !disk;
+        if (stage.writes_tear() && faults) cuts.push_back(Cut::Midway);
         for (int n = 0; n <= steps; ++n) {
             for (const Cut how : cuts) {
                 // Killed at step n, then a start-up killed at each of its steps.
@@ -298,6 +308,7 @@ void run_matrix(Stage& stage, DiskStage* disk) {
                 kill.kill_at = n;
                 kill.kill_how = how;
                 m.play(kill, "killed at " + step_name(n, how), true);
+                if (!faults) continue;
                 // Step n fails, and the save goes on to its end or is
                 // killed at any later step.
                 Plan fault;

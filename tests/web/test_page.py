@@ -20,6 +20,7 @@ import json
 import os
 import re
 import sys
+import time
 import unittest
 from pathlib import Path
 
@@ -392,6 +393,33 @@ class PageTest(unittest.TestCase):
         print("\nnew games cut off at each of %d steps: %d old sets, %d new"
               % (steps, seen["old"], seen["new"]), file=sys.stderr)
         self.assertTrue(seen["old"] and seen["new"], seen)
+
+    def test_a_second_tab_waits_for_the_save_of_the_first_and_says_so(self):
+        # Another tab of the same address is in the middle of a save: it
+        # holds the lock that every tab of the page takes to save.
+        self.open()
+        self.assertEqual(self.wait(), "key")
+        other = self.browser.new_page()
+        self.addCleanup(self.browser.send, "Target.closeTarget", {"targetId": other.target})
+        other.send("Page.navigate", {"url": self.server.url + "favicon.ico"})
+        other.evaluate("new Promise(held => navigator.locks.request('textquest/save_set.lock',"
+                       " () => { held(true); return new Promise(r => { window.letGo = r; }); }))")
+        before = self.saves()
+        self.press()
+        self.assertEqual(self.wait(), "y/n")
+        self.type("y")
+        # The new game's reset waits; after a second the page says why.
+        line = "Другая игра сохраняется в этой папке, ждём. Ctrl-C прекращает ожидание."
+        deadline = time.monotonic() + 30
+        while line not in self.screen().text:
+            self.assertLess(time.monotonic(), deadline, "the waiting tab says nothing")
+            time.sleep(0.05)
+        self.assertEqual(self.screen().text.count(line), 1)
+        self.assertEqual(self.saves(), before)
+        other.evaluate("window.letGo(); true")
+        self.assertEqual(self.wait(), "word")  # chapter 1 asks for the name
+        saved = self.saves()
+        self.assertEqual((saved.get("outfile.txt"), saved.get("DeadFile.txt")), ("1", "0"))
 
     def test_a_key_during_a_smooth_paragraph_prints_the_rest_at_once(self):
         self.page.before_load("window.textquestRecord = [];")
