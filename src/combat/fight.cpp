@@ -44,7 +44,7 @@ void finishing_line(Battlefield& s, const char* text) {
 
 }  // namespace
 
-int fight(Battlefield& s, const Hero& /*hero*/, EnemyKind kind, int hp, const dop_inventar& /*extra*/) {
+int fight(Battlefield& s, const Hero& /*hero*/, EnemyKind kind, int hp, const ExtraInventory& /*extra*/) {
     const EnemyRow& row = enemy_row(kind);
     Sides sides{hp, row.hp};
 

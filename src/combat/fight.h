@@ -10,4 +10,4 @@ class Battlefield;
 // Returns the hero's HP once the enemy is beaten; a hero who dies does not
 // return (the death is counted and the game ends). Neither the hero nor the
 // extra inventory takes part: only the HP passed in does.
-int fight(Battlefield& s, const Hero& hero, EnemyKind kind, int hp, const dop_inventar& extra);
+int fight(Battlefield& s, const Hero& hero, EnemyKind kind, int hp, const ExtraInventory& extra);

@@ -166,9 +166,9 @@ protected:
         type(zones);
         Hero hero;
         ExtraInventory dop;
-        dop->obnylenie();
+        dop.obnylenie();
         return run([&] {
-            const int r = fight(session, hero, static_cast<EnemyKind>(kind), hp, dop.slots[0]);
+            const int r = fight(session, hero, static_cast<EnemyKind>(kind), hp, dop);
             if (result) *result = r;
         });
     }
