@@ -45,7 +45,10 @@ void finishing_line(Battlefield& s, const char* text) {
 }  // namespace
 
 int fight(Battlefield& s, const Hero& /*hero*/, EnemyKind kind, int hp, const ExtraInventory& /*extra*/) {
-    const EnemyRow& row = enemy_row(kind);
+    return fight(s, enemy_row(kind), hp);
+}
+
+int fight(Battlefield& s, const EnemyRow& row, int hp) {
     Sides sides{hp, row.hp};
 
     SetColor(s.battle_console(), DarkCyan, Black);
