@@ -8,6 +8,8 @@
 #
 #   tools/check.sh                 everything
 #   TQ_FUZZ_SECONDS=10 tools/check.sh   shorter fuzzing
+#   TQ_JOBS=N                      compilers and tests at once (default: the
+#                                  cores this may run on)
 #   TQ_E2E_JOBS=N                  end-to-end processes at once (default:
 #                                  twice the cores)
 #
@@ -21,7 +23,7 @@ cd "$repo"
 
 "$repo/tools/install-deps.sh" test
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${TQ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 e2e_jobs=${TQ_E2E_JOBS:-$((jobs * 2))}
 began=$(date +%s)
 times=""

@@ -130,7 +130,7 @@ def main():
     archive = subprocess.run(["git", "-C", REPO, "archive", "HEAD"], stdout=subprocess.PIPE, check=True)
     subprocess.run(["tar", "-x", "-C", scratch], input=archive.stdout, check=True)
     build = os.path.join(scratch, "build", "plant")
-    jobs = str(len(os.sched_getaffinity(0)))
+    jobs = os.environ.get("TQ_JOBS") or str(len(os.sched_getaffinity(0)))
     if run(["cmake", "-S", scratch, "-B", build, "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DTQ_TESTS=ON"],
            scratch).returncode:
         sys.exit("configure failed")

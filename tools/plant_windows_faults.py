@@ -77,13 +77,13 @@ def build(src, build_dir, tests):
     args = ["cmake", "-S", src, "-B", build_dir, "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(src, TOOLCHAIN),
             "-DTQ_WERROR=ON"]
     if tests:
-        args += ["-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS_DEBUG=-O1", "-DTQ_TESTS=ON",
-                 "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/wine"]
+        args += ["-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS_DEBUG=-O1", "-DTQ_TESTS=ON"]
     else:
         args += ["-DCMAKE_BUILD_TYPE=Release", "-DTQ_TESTS=OFF"]
     if run(args, src).returncode != 0:
         return False
-    return run(["cmake", "--build", build_dir, "-j%d" % (os.cpu_count() or 2)], src).returncode == 0
+    jobs = os.environ.get("TQ_JOBS") or str(len(os.sched_getaffinity(0)))
+    return run(["cmake", "--build", build_dir, "-j" + jobs], src).returncode == 0
 
 
 def unit_suite_fails(build_dir):

@@ -13,8 +13,9 @@ repo=$(cd "$here/../.." && pwd)
 
 if [ "${1:-}" = "--build" ]; then
     shift
+    build_jobs=${TQ_JOBS:-$(nproc 2>/dev/null || echo 2)}
     for preset in linux win64 win32; do
-        (cd "$repo" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j2)
+        (cd "$repo" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j"$build_jobs")
     done
 fi
 
