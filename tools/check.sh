@@ -60,6 +60,10 @@ done_step
 
 step "end-to-end tests (started in the background)"
 "$repo/tools/wine-prefix.sh" "$repo/build/wine-e2e"
+# Their own programs: the fixed clock came with the unit tests above, the
+# Windows console probe comes with the Windows unit tests, built below.
+cmake --preset win64-test >/dev/null
+cmake --build --preset win64-test -j"$jobs" --target e2e_helpers
 e2e_log=$repo/build/e2e.log
 e2e_began=$(date +%s)
 TQ_BUILD_DIR="$repo/build" TQ_REQUIRE_WINE=1 \

@@ -6,14 +6,15 @@ Wine) are in drivers.py.
 Only the Python standard library is used.
 """
 
-import fcntl
 import os
 import re
 import subprocess
 import tempfile
 from pathlib import Path
 
-from drivers import BUILD_DIR, HANG_GUARD, LINUX_EXE, REPO_ROOT, WIN32_EXE, WIN64_EXE  # noqa: F401
+from tests.e2e.drivers import (  # noqa: F401
+    BUILD_DIR, CLOCK_LIB_DIR, HANG_GUARD, LINUX_EXE, REPO_ROOT, WIN32_EXE, WIN64_EXE,
+)
 
 
 # --- What the game shows ------------------------------------------------------
@@ -193,32 +194,22 @@ def leftovers(directory):
 
 # --- The calendar clock, and so the dice -------------------------------------------
 
-CLOCK_SOURCE = Path(__file__).resolve().parent / "fixed_clock.c"
-CLOCK_LIB_DIR = BUILD_DIR / "e2e-clock"
 # The machine's own word size and Wine's 32-bit programs; the dynamic
 # loader puts each one's folder in for $LIB.
-CLOCK_LIB_FOLDERS = {"lib/x86_64-linux-gnu": [], "lib/i386-linux-gnu": ["-m32"]}
+CLOCK_LIB_FOLDERS = ["lib/x86_64-linux-gnu", "lib/i386-linux-gnu"]
 # A year of its own, far from the real one, so a fixed clock is plain to see.
 FIRST_SECOND = 1893456000  # 2030-01-01 00:00:00 UTC
 
 
 def fixed_clock_library():
-    """Builds the preload library of fixed_clock.c, once, for both word
-    sizes. Returns the LD_PRELOAD value that gives each program its own."""
-    CLOCK_LIB_DIR.mkdir(parents=True, exist_ok=True)
-    lock_path = CLOCK_LIB_DIR / ".lock"
-    with open(lock_path, "w") as lock:
-        fcntl.flock(lock, fcntl.LOCK_EX)  # suites in parallel build it once
-        for folder, flags in CLOCK_LIB_FOLDERS.items():
-            target = CLOCK_LIB_DIR / folder / "fixed_clock.so"
-            if target.is_file() and target.stat().st_mtime >= CLOCK_SOURCE.stat().st_mtime:
-                continue
-            target.parent.mkdir(parents=True, exist_ok=True)
-            partial = target.with_suffix(".so.partial")
-            subprocess.run(["cc", *flags, "-shared", "-fPIC", "-O2", "-Wall", "-Wextra",
-                            "-Werror", "-o", str(partial), str(CLOCK_SOURCE), "-ldl"],
-                           check=True)
-            os.replace(partial, target)
+    """The preload library of fixed_clock.c, for both word sizes, as the
+    linux-test build makes it. Returns the LD_PRELOAD value that gives each
+    program its own."""
+    for folder in CLOCK_LIB_FOLDERS:
+        if not (CLOCK_LIB_DIR / folder / "fixed_clock.so").is_file():
+            raise AssertionError("the fixed clock is not built at %s; build the linux-test preset "
+                                 "(or its target e2e_helpers) or set TQ_BUILD_DIR"
+                                 % (CLOCK_LIB_DIR / folder))
     return str(CLOCK_LIB_DIR / "$LIB" / "fixed_clock.so")
 
 

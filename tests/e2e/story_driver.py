@@ -25,8 +25,8 @@ import threading
 import time
 from pathlib import Path
 
-from drivers import HANG_GUARD, PtyGame
-from e2e_support import SGR_RE, snapshot
+from tests.e2e.drivers import HANG_GUARD, PtyGame
+from tests.e2e.e2e_support import SGR_RE, snapshot
 
 
 # --- The games ------------------------------------------------------------------

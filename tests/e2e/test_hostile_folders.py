@@ -26,8 +26,8 @@ import termios
 import unittest
 from pathlib import Path
 
-from drivers import HANG_GUARD, LINUX_EXE, PtyGame
-from e2e_support import (
+from tests.e2e.drivers import HANG_GUARD, LINUX_EXE, PtyGame
+from tests.e2e.e2e_support import (
     CHECKPOINT_FILES, NEW_GAME_PROMPT as NEW_GAME_QUESTION, NEW_SET, OLD_SET, OWN_NAMES,
     OWN_SUFFIXES, require_linux_build, write_old_checkpoint,
 )

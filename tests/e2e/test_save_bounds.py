@@ -16,8 +16,8 @@ import time
 import unittest
 from pathlib import Path
 
-from drivers import HANG_GUARD, LINUX_EXE, PtyGame
-from e2e_support import (
+from tests.e2e.drivers import HANG_GUARD, LINUX_EXE, PtyGame
+from tests.e2e.e2e_support import (
     NEW_GAME_PROMPT as NEW_GAME_QUESTION, leftovers, require_linux_build, write_old_checkpoint,
 )
 

@@ -29,11 +29,11 @@ import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-from drivers import (
+from tests.e2e.drivers import (
     HANG_GUARD, LINUX_EXE, TMUX, WIN64_EXE, PtyGame, TmuxWindow, prepare_wine, wine_command,
     wine_env,
 )
-from e2e_support import SGR_RE, FixedClock, require_linux_build
+from tests.e2e.e2e_support import SGR_RE, FixedClock, require_linux_build
 
 AUTOSAVE = "Автосохранение...".encode()
 ZONE_PROMPT = "Куда бить(".encode()

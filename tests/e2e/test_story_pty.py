@@ -30,12 +30,12 @@ import time
 import unittest
 from pathlib import Path
 
-from e2e_support import (
+from tests.e2e.e2e_support import (
     require_linux_build,
     DARK_CYAN, DARK_RED, FIRST_SECOND, LINUX_EXE, PAUSE_MESSAGE, TIPS, WHITE, YELLOW, FixedClock,
     sgr, write_checkpoint,
 )
-from story_driver import (
+from tests.e2e.story_driver import (
     IN_TERMINAL, Answer, Chapters, Expect, HealOnceIn, HealToCap, Player, Prompts,
     StoryPty, extra_inventory_file, files_in, hp_chain, plain_text, play, powder_offers,
 )

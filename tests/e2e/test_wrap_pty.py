@@ -28,11 +28,11 @@ import time
 import unittest
 from pathlib import Path
 
-from drivers import (
+from tests.e2e.drivers import (
     HANG_GUARD, LINUX_EXE, WIN64_EXE, PtyGame, TmuxWindow, prepare_wine, require_tmux,
     wine_command, wine_env,
 )
-from e2e_support import SGR_RE, require_linux_build, run_without_terminal
+from tests.e2e.e2e_support import SGR_RE, require_linux_build, run_without_terminal
 
 WIDTH = 60
 CRLF = b"\r\n"

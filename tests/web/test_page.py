@@ -8,7 +8,7 @@ dice) is fixed by a script that runs before the page's own, and moves only
 when the test moves it, while the game waits: the same answers throw the
 same dice on every run. The pacing's clock (performance.now) stays real.
 
-    TQ_BUILD_DIR=<build root> python3 -m unittest tests/web/test_page.py
+    TQ_BUILD_DIR=<build root> python3 -m unittest tests.web.test_page
 needs <build root>/web from the web preset and chromium (TQ_CHROMIUM names
 another), and is skipped without them unless TQ_REQUIRE_BROWSER is set;
 TQ_WEB_SHOT names where the title's screenshot goes (default:
@@ -23,8 +23,7 @@ import sys
 import unittest
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import browser  # noqa: E402
+from tests.web import browser
 
 REPO = Path(__file__).resolve().parents[2]
 BUILD = Path(os.environ.get("TQ_BUILD_DIR", REPO / "build"))
