@@ -22,6 +22,8 @@ import time
 import unittest
 from pathlib import Path
 
+from tests import constants
+
 REPO_ROOT = Path(__file__).resolve().parents[2]
 BUILD_DIR = Path(os.environ.get("TQ_BUILD_DIR", str(REPO_ROOT / "build"))).resolve()
 
@@ -38,9 +40,9 @@ CONSOLE_PROBE = BUILD_DIR / "win64-test" / "tests" / "e2e" / "console_probe.exe"
 # Guards against hangs only; nothing here measures speed.
 HANG_GUARD = 20.0
 
-_NEW_GAME = "Желаете начать новую игру(y/n):".encode()
-_LOAD = "Желаете загрузить сохранение(y/n):".encode()
-_AUTOSAVE = "Автосохранение...".encode()
+_NEW_GAME = constants.NEW_GAME_QUESTION.encode()
+_LOAD = constants.LOAD_QUESTION.encode()
+_AUTOSAVE = constants.AUTOSAVE.encode()
 
 # The games start as from a shell in a terminal window, where Ctrl-C and
 # Ctrl-\ end a program, and so do a hang-up and a termination. A suite started

@@ -32,6 +32,7 @@ import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
+from tests import constants
 from tests.e2e.e2e_support import (
     HANG_GUARD, LOAD_QUESTION, LOADING, LOGO_INDENT, LOGO_ROWS, NEW_GAME_QUESTION,
     PAUSE_MESSAGE, TIPS, TITLE_LINE, WIN64_EXE, WRONG_INPUT, snapshot, write_checkpoint,
@@ -288,11 +289,11 @@ def on_screen(text):
 
 # Chapter 1 as a rogue, whom his creditors meet instead of a beating: no
 # battle on the way to the first checkpoint.
-NAME_PROMPT = "Введите имя своего героя:"
-CLASS_PROMPT = "Выберите класс героя:(1-Разбойник/2-Мечник):"
-MODE_QUESTION = "Будете ускоренно(1) читать или в плавно(0)?"
+NAME_PROMPT = constants.NAME_QUESTION
+CLASS_PROMPT = constants.CLASS_QUESTION
+MODE_QUESTION = constants.MODE_QUESTION
 OFFER = "Хочешь помогу?..(y/n):"
-AUTOSAVE = "Автосохранение..."
+AUTOSAVE = constants.AUTOSAVE
 SEPARATOR = "-" * 80
 # A name with the letters the Cyrillic code pages place differently: Ё and ё
 # outside the run of the alphabet, я at 0xFF in CP1251.

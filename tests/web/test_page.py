@@ -23,6 +23,7 @@ import sys
 import unittest
 from pathlib import Path
 
+from tests import constants
 from tests.web import browser
 
 REPO = Path(__file__).resolve().parents[2]
@@ -31,15 +32,14 @@ WEB = BUILD / "web"
 
 # Palette numbers of the terminal (ANSI order) for the game's colours.
 DARK_RED, DARK_CYAN, YELLOW, LIGHT_RED, GREY, WHITE = 1, 6, 11, 9, 7, 15
-SAVE_FILES = ["outfile.txt", "Name_hero.txt", "outinventar.txt", "outeqipment.txt",
-              "outdop_inv.txt", "text_setting.txt", "DeadFile.txt"]
-WRONG = "Неправильный ввод!Введите заново..."
-NEW_GAME_Q = "Желаете начать новую игру(y/n):"
-LOAD_Q = "Желаете загрузить сохранение(y/n):"
-AUTOSAVE = "Автосохранение..."
+SAVE_FILES = constants.SAVE_FILES
+WRONG = constants.WRONG_INPUT
+NEW_GAME_Q = constants.NEW_GAME_QUESTION
+LOAD_Q = constants.LOAD_QUESTION
+AUTOSAVE = constants.AUTOSAVE
 CHAPTER_2 = "<Второй этап:Путь к чертогам...>"
 GAME_OVER = "Игра окончена. Нажмите любую клавишу, чтобы начать заново."
-LOGO_CHARS = 32 * 50
+LOGO_CHARS = constants.LOGO_CHARS
 FIRST_SECOND = 1893456000  # 1 January 2030: far from the real clock
 
 FIXED_CLOCK = """
