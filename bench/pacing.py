@@ -63,23 +63,50 @@ import time
 from pathlib import Path
 
 REPO_ROOT = Path(__file__).resolve().parents[1]
+
+
+def _run_as_module(module, root, path_options):
+    """Started by its path, this file runs again as the module of its
+    package, from the repository's root, where it imports the drivers the
+    way the tests do. The paths given in its options and in TQ_BUILD_DIR are
+    made absolute first, so that they name what they named."""
+    argv = []
+    path_next = False
+    for arg in sys.argv[1:]:
+        if path_next:
+            arg = os.path.abspath(arg)
+        else:
+            for option in path_options:
+                if arg.startswith(option + "="):
+                    arg = option + "=" + os.path.abspath(arg[len(option) + 1:])
+        path_next = arg in path_options
+        argv.append(arg)
+    if os.environ.get("TQ_BUILD_DIR"):
+        os.environ["TQ_BUILD_DIR"] = os.path.abspath(os.environ["TQ_BUILD_DIR"])
+    os.chdir(root)
+    os.execv(sys.executable, [sys.executable, "-m", module] + argv)
+
+
+if not __package__ and __name__ == "__main__":
+    _run_as_module("bench.pacing", REPO_ROOT, ["--exe", "--stamp-to"])
+
+from tests import constants  # noqa: E402
 # The end-to-end tests' drivers: the pseudo-terminal, tmux and Wine.
-sys.path.insert(0, str(REPO_ROOT / "tests" / "e2e"))
-from drivers import (  # noqa: E402
+from tests.e2e.drivers import (  # noqa: E402
     LINUX_EXE as DEFAULT_EXE, TMUX, WINE, WINEPREFIX, PtyGame, TmuxWindow, make_wine_prefix,
     wine_env,
 )
 
 SGR_RE = re.compile(rb"\x1b\[[0-9;]*[A-Za-z]")
-LOGO_FIRST_ROW = b"\t       " + b"#" * 50
-LOGO_CHARS = 32 * 50
+LOGO_FIRST_ROW = (constants.LOGO_INDENT + constants.LOGO_ROWS[0]).encode()
+LOGO_CHARS = constants.LOGO_CHARS
 DASHES = b"-" * 80
-TITLE_LINE = "~Drakmoor~".encode()
-NEW_GAME_Q = "Желаете начать новую игру(y/n):".encode()
-LOAD_Q = "Желаете загрузить сохранение(y/n):".encode()
-NAME_Q = "Введите имя своего героя:".encode()
-CLASS_Q = "Выберите класс героя:".encode()
-MODE_Q = "Будете ускоренно(1) читать или в плавно(0)?".encode()
+TITLE_LINE = constants.TITLE.encode()
+NEW_GAME_Q = constants.NEW_GAME_QUESTION.encode()
+LOAD_Q = constants.LOAD_QUESTION.encode()
+NAME_Q = constants.NAME_QUESTION.encode()
+CLASS_Q = constants.CLASS_QUESTION.encode()
+MODE_Q = constants.MODE_QUESTION.encode()
 GUARD = 30.0
 
 

@@ -84,13 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (battle) {
     case 4:
         routine = "fight_lose";
-        end = run.run([&] { fight_lose(session, hero, parameter % 7); });
+        end = run.run([&] { fight_lose(session, hero, static_cast<LostFight>(parameter % 7)); });
         // Beaten or unconscious, the hero lives on: only the input can end it.
         if (end) expect_end_among(routine, *end, {EndKind::InputClosed});
         break;
     case 5:
         routine = "fight_lose_dead";
-        end = run.run([&] { fight_lose_dead(session, hero, parameter % 8); });
+        end = run.run([&] { fight_lose_dead(session, hero, static_cast<DeadlyFight>(parameter % 8)); });
         // The caller ends the game after this fight, never the fight itself.
         if (end) expect_end_among(routine, *end, {EndKind::InputClosed});
         break;
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 7: {
         routine = "fight_with_human";
         int left = 0;
-        end = run.run([&] { left = fight_with_human(session, hero, parameter % 3, hp); });
+        end = run.run([&] { left = fight_with_human(session, hero, static_cast<Brawl>(parameter % 3), hp); });
         if (end) {
             // The brawl kills without counting the death.
             expect_end_among(routine, *end, {EndKind::InputClosed, EndKind::UncountedDeath});
@@ -116,9 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     default: {
         routine = "fight";
-        // fight() takes one record of the extra inventory, as the chapters
-        // pass it; obnylenie() would clear a whole array.
-        const dop_inventar extra{};
+        // The extra inventory takes no part in a battle.
+        const ExtraInventory extra{};
         const EnemyKind kind = enemy_kinds[parameter % enemy_kind_count];
         end = run.run([&] { fight(session, hero, kind, hp, extra); });
         // A death in a battle is counted; the only other end is the input's.

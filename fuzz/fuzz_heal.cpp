@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::int32_t healed = 0;
     const std::optional<GameEnd> end =
-        run.run([&] { healed = extra->hill(run.session.con, hero, hp); });
+        run.run([&] { healed = extra.hill(run.session.con, hero, hp); });
 
     if (end) {
         // The offer only ever waits for the player; nothing else ends it.

@@ -60,9 +60,9 @@ Loaded load_all(SaveStore& store) {
     l.hero_class = Load_Class(store);
     l.hp = Load_hp_hero(store);
     l.name = Load_name_hero(store);
-    l.backpack->obnylenie();
-    l.equipment->obnylenie();
-    l.extra->obnylenie();
+    l.backpack.obnylenie();
+    l.equipment.obnylenie();
+    l.extra.obnylenie();
     Load_inv_and_eqip(store, l.backpack, l.equipment, l.extra);
     return l;
 }
@@ -204,9 +204,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect_same("Save_chapter", first, third);
 
     must_return(run, "the listing", [&] {
-        first.backpack->show_invent(run.session.con);
-        first.equipment->show_eqip(run.session.con);
-        first.extra->show_dop_invent(run.session.con);
+        first.backpack.show_invent(run.session.con);
+        first.equipment.show_eqip(run.session.con);
+        first.extra.show_dop_invent(run.session.con);
     });
 
     // Nothing here is a death.

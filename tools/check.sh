@@ -8,6 +8,8 @@
 #
 #   tools/check.sh                 everything
 #   TQ_FUZZ_SECONDS=10 tools/check.sh   shorter fuzzing
+#   TQ_JOBS=N                      compilers and tests at once (default: the
+#                                  cores this may run on)
 #   TQ_E2E_JOBS=N                  end-to-end processes at once (default:
 #                                  twice the cores)
 #
@@ -21,7 +23,7 @@ cd "$repo"
 
 "$repo/tools/install-deps.sh" test
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${TQ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 e2e_jobs=${TQ_E2E_JOBS:-$((jobs * 2))}
 began=$(date +%s)
 times=""
@@ -58,6 +60,10 @@ done_step
 
 step "end-to-end tests (started in the background)"
 "$repo/tools/wine-prefix.sh" "$repo/build/wine-e2e"
+# Their own programs: the fixed clock came with the unit tests above, the
+# Windows console probe comes with the Windows unit tests, built below.
+cmake --preset win64-test >/dev/null
+cmake --build --preset win64-test -j"$jobs" --target e2e_helpers
 e2e_log=$repo/build/e2e.log
 e2e_began=$(date +%s)
 TQ_BUILD_DIR="$repo/build" TQ_REQUIRE_WINE=1 \

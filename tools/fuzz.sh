@@ -5,7 +5,8 @@
 #   tools/fuzz.sh [seconds [target...]]
 # seconds per target, 60 when not given; all three targets when none is named
 # (fuzz_battle, fuzz_heal, fuzz_loaders).
-# The targets run side by side, one a core (TQ_FUZZ_JOBS sets how many at
+# The targets are built with TQ_JOBS compilers at once (default: one a
+# core) and run side by side, one a core (TQ_FUZZ_JOBS sets how many at
 # once). Fails on any crash, hang, memory blow-up or sanitizer report. The inputs
 # that caused one are kept in build/fuzz/findings/<target>/ and the whole
 # log in build/fuzz/findings/<target>.log.
@@ -33,7 +34,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 cmake --preset fuzz
-cmake --build --preset fuzz -j2
+cmake --build --preset fuzz -j"${TQ_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 bin=$root/build/fuzz/fuzz
 findings=$root/build/fuzz/findings

@@ -25,7 +25,7 @@ dist=${TQ_DIST_DIR:-$repo/dist}
 mkdir -p "$build" "$dist"
 build=$(cd "$build" && pwd)
 dist=$(cd "$dist" && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${TQ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 started=$(date +%s)
 
 step() { printf '\n==== %s\n' "$*"; }

@@ -65,7 +65,8 @@ FAULTS = [
     ("src/app/script.cpp", "    in_colour(s, Black, LightRed, [&] { print(s, words); });",
      "    in_colour(s, LightRed, Black, [&] { print(s, words); });", "script: the unended banner's colours swapped"),
     ("src/app/chapter06.cpp", "    pack_remove(s, air_gas);\n", "", "chapter 6: the flask kept after handing it over"),
-    ("src/app/chapter06.cpp", "    brawl(s, 1);", "    brawl(s, 2);", "chapter 6: another drunk in the brawl"),
+    ("src/combat/encounters.cpp", "{.kind = Brawl::Drunk, .hp = 90}", "{.kind = Brawl::Drunk, .hp = 0}",
+     "chapter 6: a drunk with no HP in the brawl"),
     ("src/app/chapter06.cpp", "checkpoint(s, 7);", "checkpoint(s, 8);", "chapter 6: a wrong checkpoint number"),
     ("src/app/chapter07.cpp", "        count_death_only(s);\n", "", "chapter 7: the second wave's death not counted"),
     ("src/app/chapter07.cpp", "        s.state.hero.hp = class_row(Rogue).hp;", "        s.state.hero.hp = class_row(Swordsman).hp;",
@@ -137,7 +138,7 @@ def main():
     archive = subprocess.run(["git", "-C", REPO, "archive", "HEAD"], stdout=subprocess.PIPE, check=True)
     subprocess.run(["tar", "-x", "-C", scratch], input=archive.stdout, check=True)
     build = os.path.join(scratch, "build", "plant")
-    jobs = str(len(os.sched_getaffinity(0)))
+    jobs = os.environ.get("TQ_JOBS") or str(len(os.sched_getaffinity(0)))
     if run(["cmake", "-S", scratch, "-B", build, "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DTQ_TESTS=ON"],
            scratch).returncode:
         sys.exit("configure failed")

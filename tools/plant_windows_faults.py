@@ -12,8 +12,9 @@ one row per fault and exits with status 1 if any got through.
 
 The console faults run the end-to-end test with TQ_BUILD_DIR pointing at a
 build root whose win64 folder holds the faulty program; the other builds that
-test's module looks for are taken from the repository's build/ folder, so
-build the presets linux, win32 and win64 first.
+test's module looks for (and its console probe, from win64-test) are taken
+from the repository's build/ folder, so build the presets linux, win32,
+win64 and win64-test first.
 """
 import os
 import shutil
@@ -77,13 +78,13 @@ def build(src, build_dir, tests):
     args = ["cmake", "-S", src, "-B", build_dir, "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(src, TOOLCHAIN),
             "-DTQ_WERROR=ON"]
     if tests:
-        args += ["-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS_DEBUG=-O1", "-DTQ_TESTS=ON",
-                 "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/wine"]
+        args += ["-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS_DEBUG=-O1", "-DTQ_TESTS=ON"]
     else:
         args += ["-DCMAKE_BUILD_TYPE=Release", "-DTQ_TESTS=OFF"]
     if run(args, src).returncode != 0:
         return False
-    return run(["cmake", "--build", build_dir, "-j%d" % (os.cpu_count() or 2)], src).returncode == 0
+    jobs = os.environ.get("TQ_JOBS") or str(len(os.sched_getaffinity(0)))
+    return run(["cmake", "--build", build_dir, "-j" + jobs], src).returncode == 0
 
 
 def unit_suite_fails(build_dir):
@@ -102,8 +103,7 @@ def unit_suite_fails(build_dir):
 def console_test_fails(root):
     env = dict(os.environ, TQ_BUILD_DIR=root, TQ_REQUIRE_WINE="1",
                TQ_WINEPREFIX=wine_env()["WINEPREFIX"])
-    r = run([sys.executable, "-m", "unittest", "-v", "test_windows_console"],
-            os.path.join(REPO, "tests", "e2e"), env=env)
+    r = run([sys.executable, "-m", "unittest", "-v", "tests.e2e.test_windows_console"], REPO, env=env)
     failed = [line.split(" ... ")[0] for line in r.stdout.splitlines()
               if line.endswith("... FAIL") or line.endswith("... ERROR")]
     return bool(failed), failed
@@ -141,7 +141,7 @@ def main():
         if check == "unit":
             caught, failed = unit_suite_fails(win64)
         else:
-            for other in ("linux", "win32"):
+            for other in ("linux", "win32", "win64-test"):
                 os.symlink(os.path.join(REPO, "build", other), os.path.join(root, other))
             caught, failed = console_test_fails(root)
         print("%-72s  %s" % (what, ("caught by " + ", ".join(failed[:6]) + (" …" if len(failed) > 6 else ""))

@@ -113,7 +113,7 @@ void creditors(Session& s) {
 void ambush(Session& s) {
     reach(s, hopeless_fight);
     separator(s);
-    beaten(s, 1);
+    beaten(s, LostFight::Hobgoblins);
     newline(s);
     separator(s);
     para(s, "Драка вышла недолгой. Герой рухнул на землю, но не помер, а хобгоблины обобрали его до нитки и с гоготом умчались в сторону своих пещер.");

@@ -144,7 +144,7 @@ int keys_held(const Session& s) {
     battle(s, EnemyKind::Hobgoblin);
     separator(s);
     para(s, " Пока герой был увлечён боем из-за двери показались 5 рож Динохрестов");
-    beaten_to_death(s, 3);
+    beaten_to_death(s, DeadlyFight::Dinokhrests);
     reach(s, killed_at_the_door);
     newline(s);
     newline(s);

@@ -1,6 +1,8 @@
 #pragma once
-// The fifteen chapter scripts. Each is entered with the session and either
-// returns into the next chapter or ends the game.
+// The chapter scripts. Each is entered with the session and either returns
+// into the next chapter or ends the game.
+
+#include <array>
 
 struct Session;
 
@@ -19,3 +21,11 @@ void chapter12(Session& s);
 void chapter13(Session& s);
 void chapter14(Session& s);
 void chapter15(Session& s);
+
+// The story's chapters in order, chapter 1 first. A new chapter is one more
+// script at the end of this list: the dispatcher, the checkpoint numbers and
+// the route explorer take the count of chapters from it.
+inline constexpr std::array chapters = {
+    chapter1,  chapter2,  chapter3,  chapter4,  chapter5,  chapter6,  chapter7, chapter8,
+    chapter9,  chapter10, chapter11, chapter12, chapter13, chapter14, chapter15,
+};

@@ -3,14 +3,9 @@
 #include "app/session.h"
 #include "console/prompts.h"
 
-const ChapterTable chapters = {
-    chapter1,  chapter2,  chapter3,  chapter4,  chapter5,  chapter6,  chapter7, chapter8,
-    chapter9,  chapter10, chapter11, chapter12, chapter13, chapter14, chapter15,
-};
-
 bool dispatch(Session& s, const ChapterTable& table) {
-    if (s.state.chapter < 1 || s.state.chapter > 15) return false;
-    for (int n = s.state.chapter; n <= 15; ++n) {
+    if (s.state.chapter < 1 || s.state.chapter > last_chapter) return false;
+    for (int n = s.state.chapter; n <= last_chapter; ++n) {
         s.state.chapter = n;
         table[static_cast<std::size_t>(n - 1)](s);
     }

@@ -3,13 +3,16 @@
 
 #include <array>
 
+#include "app/chapters.h"
+
 struct Session;
 
 using Chapter = void (*)(Session&);
-using ChapterTable = std::array<Chapter, 15>;
-
-// The fifteen chapter scripts by number (index 0 is chapter 1).
-extern const ChapterTable chapters;
+// The chapter scripts by number (index 0 is chapter 1), as `chapters` lists
+// them.
+using ChapterTable = std::array<Chapter, chapters.size()>;
+// The number of the last chapter, the one with the ending and the credits.
+inline constexpr int last_chapter = static_cast<int>(chapters.size());
 
 // Title screen; returns after the new game, the load, or neither.
 void title_screen(Session& s);
@@ -17,9 +20,9 @@ void title_screen(Session& s);
 void load_game(Session& s);
 // One of the eleven loading tips, drawn by the dice.
 void loading_tip(Session& s);
-// Runs the chapters of the table from the current number through 15,
+// Runs the chapters of the table from the current number through the last,
 // keeping the chapter number equal to the chapter that is running. Returns
-// false, having run nothing, for a number outside 1 to 15.
+// false, having run nothing, for a number outside 1 to the last.
 bool dispatch(Session& s, const ChapterTable& table = chapters);
 // The whole game after start-up: title, chapters, the closing pause, and
 // the end of the game with its reason. Never returns.

@@ -1,7 +1,7 @@
 #include "app/game_state.h"
 
 GameState::GameState() {
-    backpack->obnylenie();
-    equipment->obnylenie();
-    extra->obnylenie();
+    backpack.obnylenie();
+    equipment.obnylenie();
+    extra.obnylenie();
 }

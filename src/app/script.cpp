@@ -47,9 +47,9 @@ void death_banner_unended(Session& s, std::string_view words) {
 
 void make_hero(Session& s) { s.state.hero.setData(s.con); }
 void show_hero(Session& s) { s.state.hero.show(s.con); }
-void show_equipment(Session& s) { s.state.equipment->show_eqip(s.con); }
-void show_extra(Session& s) { s.state.extra->show_dop_invent(s.con); }
-void show_backpack(Session& s) { s.state.backpack->show_invent(s.con); }
+void show_equipment(Session& s) { s.state.equipment.show_eqip(s.con); }
+void show_extra(Session& s) { s.state.extra.show_dop_invent(s.con); }
+void show_backpack(Session& s) { s.state.backpack.show_invent(s.con); }
 
 void key(Session& s) { key_wait(s.con); }
 void separator(Session& s) { Punk(s.con); }
@@ -86,7 +86,7 @@ std::int32_t answer_123(Session& s) { return Valid_123(s.con); }
 std::optional<int> answer_number(Session& s, ReadKind kind) { return read_number_or_drop_line(s.con, kind); }
 
 void battle(Session& s, EnemyKind kind) {
-    s.state.hero.hp = fight(s, s.state.hero, kind, s.state.hero.hp, s.state.extra.slots[0]);
+    s.state.hero.hp = fight(s, s.state.hero, kind, s.state.hero.hp, s.state.extra);
 }
 
 void battle_block(Session& s, std::initializer_list<EnemyKind> kinds) {
@@ -97,15 +97,15 @@ void battle_block(Session& s, std::initializer_list<EnemyKind> kinds) {
 }
 
 void heal(Session& s) {
-    s.state.hero.hp = s.state.extra->hill(s.con, s.state.hero, s.state.hero.hp);
+    s.state.hero.hp = s.state.extra.hill(s.con, s.state.hero, s.state.hero.hp);
 }
 
-void brawl(Session& s, int type) {
-    s.state.hero.hp = fight_with_human(s, s.state.hero, type, s.state.hero.hp);
+void brawl(Session& s, Brawl opponent) {
+    s.state.hero.hp = fight_with_human(s, s.state.hero, opponent, s.state.hero.hp);
 }
 
-void beaten(Session& s, int type) { fight_lose(s, s.state.hero, type); }
-void beaten_to_death(Session& s, int type) { fight_lose_dead(s, s.state.hero, type); }
+void beaten(Session& s, LostFight fight) { fight_lose(s, s.state.hero, fight); }
+void beaten_to_death(Session& s, DeadlyFight fight) { fight_lose_dead(s, s.state.hero, fight); }
 void fall_on_the_stones(Session& s, EndKind on_death) { fight_with_stone(s, s.state.hero, on_death); }
 
 namespace {
@@ -125,32 +125,32 @@ void check_next_slot(Session& s, const Slot (&slots)[N], std::int32_t index, con
 }  // namespace
 
 void powder(Session& s, std::int32_t amount) {
-    const std::int32_t index = s.state.extra->kol_zap();
+    const std::int32_t index = s.state.extra.kol_zap();
     // Powder joins the slot that holds powder already; otherwise it needs the
     // next slot.
     bool held = false;
     for (const dop_inventar& slot : s.state.extra.slots) held = held || slot.id == Powder;
     if (!held) check_next_slot(s, s.state.extra.slots, index, "extra inventory");
-    s.state.extra->push_id(index, Powder, amount);
+    s.state.extra.push_id(index, Powder, amount);
 }
 
 void pack_add(Session& s, std::int32_t item_id) {
-    const std::int32_t index = s.state.backpack->kol_zap();
+    const std::int32_t index = s.state.backpack.kol_zap();
     check_next_slot(s, s.state.backpack.slots, index, "backpack");
-    s.state.backpack->push_id(index, item_id);
+    s.state.backpack.push_id(index, item_id);
 }
 
 void equip(Session& s, std::int32_t item_id) {
-    const std::int32_t index = s.state.equipment->kol_zapol();
+    const std::int32_t index = s.state.equipment.kol_zapol();
     check_next_slot(s, s.state.equipment.slots, index, "equipment");
-    s.state.equipment->push_id(index, item_id);
+    s.state.equipment.push_id(index, item_id);
 }
 
 void pack_remove(Session& s, std::int32_t item_id) {
-    s.state.backpack->delete_item_id(s.con, item_id);
+    s.state.backpack.delete_item_id(s.con, item_id);
 }
 
-bool pack_has(Session& s, std::int32_t item_id) { return s.state.backpack->find(item_id); }
+bool pack_has(Session& s, std::int32_t item_id) { return s.state.backpack.find(item_id); }
 
 int coin(Session& s) { return random_miss(s.dice, Draw::Story); }
 

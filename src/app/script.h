@@ -9,6 +9,7 @@
 
 #include "app/session.h"
 #include "app/steps.h"
+#include "combat/encounter_kind.h"
 #include "combat/enemy_kind.h"
 #include "console/game_end.h"
 #include "console/read_kind.h"
@@ -91,12 +92,12 @@ void battle_block(Session& s, std::initializer_list<EnemyKind> kinds);
 void heal(Session& s);
 // The brawl with a drunk (fight_with_human); the hero's HP becomes what it
 // returns. No heal offer follows.
-void brawl(Session& s, int type);
+void brawl(Session& s, Brawl opponent);
 // A fight the hero cannot win (fight_lose): he is beaten senseless and
 // robbed, and lives. `beaten_to_death` (fight_lose_dead) leaves him dead;
 // the chapter tells the death.
-void beaten(Session& s, int type);
-void beaten_to_death(Session& s, int type);
+void beaten(Session& s, LostFight fight);
+void beaten_to_death(Session& s, DeadlyFight fight);
 // The fall on the stones (fight_with_stone); a death there ends the game as
 // `on_death` says.
 void fall_on_the_stones(Session& s, EndKind on_death = EndKind::UncountedDeath);

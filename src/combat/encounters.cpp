@@ -1,5 +1,6 @@
 #include "combat/encounters.h"
 
+#include <cstddef>
 #include <iterator>
 #include <optional>
 
@@ -20,30 +21,82 @@ int read_move(Battlefield& s, ReadKind kind = ReadKind::Zone) {
     return read_number_or_drop_line(s.battle_console(), kind).value_or(0);
 }
 
-int lose_damage(Battlefield& s, int type) {
-    switch (type) {
-    case 1: return random(s.battle_dice(), 10, 20);
-    case 2: return random(s.battle_dice(), 20, 40);
-    case 3: return random(s.battle_dice(), 10, 30);
-    case 4: {
-        const int first = random(s.battle_dice(), 20, 30);
-        return first + random(s.battle_dice(), 1, 15);
+// A throw random(lo, hi) of a fight's damage; no throw when `hi` is 0.
+struct Throw {
+    int lo = 0;
+    int hi = 0;
+};
+
+// What one turn of a hopeless fight takes from the pool: the first throw,
+// then the second; a fight with wolves says so every turn.
+template <typename Kind>
+struct PoolLoss {
+    Kind kind;
+    Throw first;
+    Throw second{};
+    bool wolves = false;
+};
+
+constexpr PoolLoss<LostFight> lost_fights[] = {
+    {.kind = LostFight::Hobgoblins, .first = {.lo = 10, .hi = 20}},
+    {.kind = LostFight::Heavy, .first = {.lo = 20, .hi = 40}},
+    {.kind = LostFight::Wild, .first = {.lo = 10, .hi = 30}},
+    {.kind = LostFight::TwoBlows, .first = {.lo = 20, .hi = 30}, .second = {.lo = 1, .hi = 15}},
+    {.kind = LostFight::Light, .first = {.lo = 1, .hi = 15}},
+};
+
+constexpr PoolLoss<DeadlyFight> deadly_fights[] = {
+    {.kind = DeadlyFight::Steady, .first = {.lo = 10, .hi = 15}},
+    {.kind = DeadlyFight::Heavy, .first = {.lo = 20, .hi = 40}},
+    {.kind = DeadlyFight::Dinokhrests, .first = {.lo = 10, .hi = 30}},
+    {.kind = DeadlyFight::Hard, .first = {.lo = 20, .hi = 30}},
+    {.kind = DeadlyFight::Light, .first = {.lo = 1, .hi = 15}},
+    {.kind = DeadlyFight::Wolves, .first = {.lo = 15, .hi = 20}, .wolves = true},
+};
+
+// Who the hero fights in a brawl, and with how much HP.
+struct Opponent {
+    Brawl kind;
+    int hp;
+};
+
+constexpr Opponent brawl_opponents[] = {
+    {.kind = Brawl::Drunk, .hp = 90},
+};
+
+// Row n of a table is the kind numbered n + 1.
+template <typename Row, std::size_t N>
+constexpr bool numbered_in_order(const Row (&rows)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (static_cast<std::size_t>(rows[i].kind) != i + 1) return false;
+    return true;
+}
+// Every throw has a range to land in.
+template <typename Kind, std::size_t N>
+constexpr bool throws_can_land(const PoolLoss<Kind> (&rows)[N]) {
+    for (const PoolLoss<Kind>& row : rows) {
+        if (!(row.first.lo < row.first.hi)) return false;
+        if (row.second.hi != 0 && !(row.second.lo < row.second.hi)) return false;
     }
-    case 5: return random(s.battle_dice(), 1, 15);
-    default: return 0;
-    }
+    return true;
+}
+static_assert(numbered_in_order(lost_fights) && std::size(lost_fights) == 5, "five lost fights, 1 to 5");
+static_assert(numbered_in_order(deadly_fights) && std::size(deadly_fights) == 6, "six deadly fights, 1 to 6");
+static_assert(numbered_in_order(brawl_opponents) && std::size(brawl_opponents) == 1, "one brawl, with the drunk");
+static_assert(throws_can_land(lost_fights) && throws_can_land(deadly_fights), "every throw has a range");
+
+// The row of the kind; none for a number that names no kind.
+template <typename Row, std::size_t N, typename Kind>
+const Row* row_of(const Row (&rows)[N], Kind kind) {
+    const int number = static_cast<int>(kind);
+    return number >= 1 && number <= static_cast<int>(N) ? &rows[number - 1] : nullptr;
 }
 
-int lose_dead_damage(Battlefield& s, int type) {
-    switch (type) {
-    case 1: return random(s.battle_dice(), 10, 15);
-    case 2: return random(s.battle_dice(), 20, 40);
-    case 3: return random(s.battle_dice(), 10, 30);
-    case 4: return random(s.battle_dice(), 20, 30);
-    case 5: return random(s.battle_dice(), 1, 15);
-    case 6: return random(s.battle_dice(), 15, 20);
-    default: return 0;
-    }
+template <typename Kind>
+int pool_loss(Battlefield& s, const PoolLoss<Kind>& row) {
+    int loss = random(s.battle_dice(), row.first.lo, row.first.hi);
+    if (row.second.hi != 0) loss += random(s.battle_dice(), row.second.lo, row.second.hi);
+    return loss;
 }
 
 struct StoneMove {
@@ -61,19 +114,17 @@ constexpr StoneMove stone_moves[] = {
 
 static_assert(std::size(stone_moves) == 4, "four ways to hit the stones, answered 1 to 4");
 
-// The two hopeless fights differ in their question, their damage, their
-// last line and the wolves' banner.
+// The two hopeless fights differ in their question, their damage and their
+// last line.
 struct HopelessFight {
     const char* question;
-    int (*damage)(Battlefield& s, int type);
     const char* last_line;
-    // Type 6 of the deadly fight is a fight with wolves, told every turn.
-    bool wolves_of_type_6;
 };
 
 // Up to five turns against the fight's own pool; the fight is over once the
 // pool falls below 0.
-void hopeless_fight(Battlefield& s, const HopelessFight& fight, int type) {
+template <typename Kind>
+void hopeless_fight(Battlefield& s, const HopelessFight& fight, const PoolLoss<Kind>* loss) {
     Console& con = s.battle_console();
     int pool = hopeless_fight_pool;
     for (int turn = 0; turn < 5; ++turn) {
@@ -81,11 +132,11 @@ void hopeless_fight(Battlefield& s, const HopelessFight& fight, int type) {
         con << fight.question;
         SetColor(con, White, Black);
         read_move(s);
-        if (fight.wolves_of_type_6 && type == 6) {
+        if (loss && loss->wolves) {
             tabulation4(con);
             con << "Битва с Волками!\n";
         }
-        pool -= fight.damage(s, type);
+        if (loss) pool -= pool_loss(s, *loss);
         tabulation7(con);
         if (pool < 0) {
             con << '\n';
@@ -98,22 +149,16 @@ void hopeless_fight(Battlefield& s, const HopelessFight& fight, int type) {
     }
 }
 
-// The drunk's HP in a brawl of type 1; any other type starts him at 0, so
-// that brawl ends after its first turn.
-constexpr int drunk_hp = 90;
-
 }  // namespace
 
-void fight_lose(Battlefield& s, const Hero& /*hero*/, int type) {
-    hopeless_fight(s, {"Куда бить(1-в голову/2-в тело):", lose_damage, "Герой теряет сознание.", false},
-                   type);
+void fight_lose(Battlefield& s, const Hero& /*hero*/, LostFight kind) {
+    hopeless_fight(s, {"Куда бить(1-в голову/2-в тело):", "Герой теряет сознание."},
+                   row_of(lost_fights, kind));
 }
 
-void fight_lose_dead(Battlefield& s, const Hero& /*hero*/, int type) {
-    hopeless_fight(s,
-                   {"Куда бить(1-по голове/2-по телу/3-по ногам):", lose_dead_damage,
-                    "Герой Мёртв.Попробуй снова.\n", true},
-                   type);
+void fight_lose_dead(Battlefield& s, const Hero& /*hero*/, DeadlyFight kind) {
+    hopeless_fight(s, {"Куда бить(1-по голове/2-по телу/3-по ногам):", "Герой Мёртв.Попробуй снова.\n"},
+                   row_of(deadly_fights, kind));
 }
 
 void fight_with_stone(Battlefield& s, const Hero& hero, EndKind on_death) {
@@ -148,9 +193,10 @@ void fight_with_stone(Battlefield& s, const Hero& hero, EndKind on_death) {
     }
 }
 
-int fight_with_human(Battlefield& s, const Hero& /*hero*/, int type, int hp) {
+int fight_with_human(Battlefield& s, const Hero& /*hero*/, Brawl kind, int hp) {
     int hero_hp = hp;
-    int opponent = type == 1 ? drunk_hp : 0;
+    const Opponent* row = row_of(brawl_opponents, kind);
+    int opponent = row ? row->hp : 0;
     SetColor(s.battle_console(), DarkCyan, Black);
     tabulation4(s.battle_console());
     s.battle_console() << "БИТВА С БУХИМ УРОДОМ\n";

@@ -46,14 +46,14 @@ inline constexpr const char* standard_zone_prompt = "Куда бить(1-по г
 
 struct EnemyRow {
     EnemyKind kind;
-    const char* banner;
-    int hp;
-    const char* hp_label;
-    Finish finish;
-    const char* finish_text;  // for Finish::Own
-    DeathLine death;
-    std::array<Outcome, 3> zones;  // head, body, legs
-    Outcome attack;
+    const char* banner = nullptr;
+    int hp = 0;
+    const char* hp_label = nullptr;
+    Finish finish = Finish::None;
+    const char* finish_text = nullptr;  // for Finish::Own
+    DeathLine death{};
+    std::array<Outcome, 3> zones{};  // head, body, legs
+    Outcome attack{};
     // The zone question of this kind's battles.
     const char* zone_prompt = standard_zone_prompt;
     // Whether the critical blow can land on this kind.

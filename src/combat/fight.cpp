@@ -55,8 +55,11 @@ void finishing_line(Battlefield& s, const char* text) {
 
 }  // namespace
 
-int fight(Battlefield& s, const Hero& /*hero*/, EnemyKind kind, int hp, const dop_inventar& /*extra*/) {
-    const EnemyRow& row = enemy_row(kind);
+int fight(Battlefield& s, const Hero& /*hero*/, EnemyKind kind, int hp, const ExtraInventory& /*extra*/) {
+    return fight(s, enemy_row(kind), hp);
+}
+
+int fight(Battlefield& s, const EnemyRow& row, int hp) {
     Sides sides{hp, row.hp};
 
     SetColor(s.battle_console(), DarkCyan, Black);

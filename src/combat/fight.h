@@ -6,8 +6,12 @@
 #include "hero/items.h"
 
 class Battlefield;
+struct EnemyRow;
 
 // Returns the hero's HP once the enemy is beaten; a hero who dies does not
 // return (the death is counted and the game ends). Neither the hero nor the
 // extra inventory takes part: only the HP passed in does.
-int fight(Battlefield& s, const Hero& hero, EnemyKind kind, int hp, const dop_inventar& extra);
+int fight(Battlefield& s, const Hero& hero, EnemyKind kind, int hp, const ExtraInventory& extra);
+// The same battle against the enemy the row describes: `fight` plays the
+// kind's row of the battle table this way.
+int fight(Battlefield& s, const EnemyRow& row, int hp);

@@ -11,7 +11,7 @@
 
 std::int32_t heal_cap(std::int32_t hero_class) { return class_row(hero_class).hp; }
 
-std::int32_t dop_inventar::hill(Console& con, const Hero& hero, std::int32_t hp) {
+std::int32_t ExtraInventory::hill(Console& con, const Hero& hero, std::int32_t hp) {
     show_dop_invent(con);
     const std::int32_t cap = heal_cap(hero.hero_class);
     if (hp == cap) {

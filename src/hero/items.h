@@ -1,7 +1,6 @@
 #pragma once
-// The hero's three containers. Each class is the record of one slot; a
-// container is an array of them (`Container`), and every method is called on
-// the first record and works over the whole array.
+// The hero's three containers: the backpack, the equipment and the extra
+// inventory, each a `Container` of its own kind of slot.
 
 #include <cstdint>
 #include <string_view>
@@ -29,59 +28,75 @@ std::string_view backpack_item_name(std::int32_t id);
 std::string_view equipment_item_name(std::int32_t id);
 std::string_view extra_item_name(std::int32_t id);
 
-// The backpack, 6 slots.
-class inventar {
-public:
-    void obnylenie();
-    void push_id(std::int32_t index, std::int32_t item_id);
-    std::int32_t kol_pust() const;
-    std::int32_t kol_zap() const;
-    bool find(std::int32_t item_id) const;
-    void delete_item_id(Console& con, std::int32_t item_id);
-    void show_invent(Console& con) const;
-
+// One slot of the backpack: an item id, 0 when the slot is empty.
+struct inventar {
     std::int32_t id = 0;
 };
 
-// The equipment, 4 slots.
-class eqipment {
-public:
-    void obnylenie();
-    void push_id(std::int32_t index, std::int32_t item_id);
-    std::int32_t kol_pust() const;
-    std::int32_t kol_zapol() const;
-    void show_eqip(Console& con) const;
-
+// One slot of the equipment.
+struct eqipment {
     std::int32_t id = 0;
 };
 
-// The extra inventory, 3 slots of an item and a count.
-class dop_inventar {
-public:
-    void obnylenie();
-    void push_id(std::int32_t index, std::int32_t item_id, std::int32_t amount);
-    std::int32_t find(std::int32_t item_id) const;
-    void delete_item(std::int32_t item_id);
-    std::int32_t kol_pust() const;
-    std::int32_t kol_zap() const;
-    void show_dop_invent(Console& con) const;
-    // The heal offer: spends powder on the hero's HP, returns the new HP.
-    std::int32_t hill(Console& con, const Hero& hero, std::int32_t hp);
-
+// One slot of the extra inventory: an item and how many of it.
+struct dop_inventar {
     std::int32_t id = 0;
     std::int32_t count = 0;
 };
 
-// A whole container, as the game owns and copies it: `Size` records of one
-// slot each. `->` reaches the first record, on which the methods are called.
+// A whole container, as the game owns and copies it: `Size` slots, and the
+// operations that every container has. Each works over all the slots of its
+// own container and nothing beyond them.
 template <typename Slot, int Size>
-struct Container {
+class Container {
+public:
     static constexpr int size = Size;
     Slot slots[Size];
-    Slot* operator->() { return &slots[0]; }
-    const Slot* operator->() const { return &slots[0]; }
+
+    // Every slot empty, with no count left in the extra inventory.
+    void obnylenie() {
+        for (Slot& slot : slots) slot = Slot{};
+    }
+    // The number of empty slots (id 0).
+    std::int32_t kol_pust() const {
+        std::int32_t n = 0;
+        for (const Slot& slot : slots)
+            if (slot.id == 0) ++n;
+        return n;
+    }
+    // The number of filled slots.
+    std::int32_t kol_zap() const { return Size - kol_pust(); }
+
+protected:
+    // The slot at `index`; none past either end.
+    Slot* slot_at(std::int32_t index) { return index >= 0 && index < Size ? &slots[index] : nullptr; }
 };
 
-using Backpack = Container<inventar, inventar_slots>;
-using Equipment = Container<eqipment, eqipment_slots>;
-using ExtraInventory = Container<dop_inventar, dop_inventar_slots>;
+// The backpack, 6 slots.
+class Backpack : public Container<inventar, inventar_slots> {
+public:
+    void push_id(std::int32_t index, std::int32_t item_id);
+    bool find(std::int32_t item_id) const;
+    void delete_item_id(Console& con, std::int32_t item_id);
+    void show_invent(Console& con) const;
+};
+
+// The equipment, 4 slots.
+class Equipment : public Container<eqipment, eqipment_slots> {
+public:
+    void push_id(std::int32_t index, std::int32_t item_id);
+    // The equipment's own name for the count of filled slots.
+    std::int32_t kol_zapol() const { return kol_zap(); }
+    void show_eqip(Console& con) const;
+};
+
+// The extra inventory, 3 slots of an item and a count.
+class ExtraInventory : public Container<dop_inventar, dop_inventar_slots> {
+public:
+    void push_id(std::int32_t index, std::int32_t item_id, std::int32_t amount);
+    std::int32_t find(std::int32_t item_id) const;
+    void delete_item(std::int32_t item_id);
+    void show_dop_invent(Console& con) const;
+    // The heal offer: spends powder on the hero's HP, returns the new HP.
+    std::int32_t hill(Console& con, const Hero& hero, std::int32_t hp);
+};

@@ -18,7 +18,7 @@ TEST_F(CheckpointTest, ASwordsmanAfterChapterOneIsSavedAfterTheMessageAndItsKey)
     state.hero.name = "Иван";
     state.equipment.slots[0].id = Sword;
     state.backpack.slots[0].id = Empty_Flask;
-    state.extra->push_id(0, 1, 2);
+    state.extra.push_id(0, 1, 2);
     EXPECT_FALSE(run([&] { checkpoint(session, 2); }));
     EXPECT_EQ(read_file("outfile.txt"), "2 2 240");
     EXPECT_EQ(read_file("Name_hero.txt"), "Иван");

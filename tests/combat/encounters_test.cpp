@@ -109,7 +109,7 @@ TEST_F(EncountersTest, HopelessFightEndsUnconsciousOrOnExactlyZero) {
             expected += "HP героя:" + std::to_string(pool) + "\n";
         }
         Hero hero;
-        EXPECT_FALSE(run([&] { fight_lose(session, hero, 1); }).has_value());
+        EXPECT_FALSE(run([&] { fight_lose(session, hero, LostFight::Hobgoblins); }).has_value());
         EXPECT_EQ(out(), expected);
         if (damage == 10) {
             EXPECT_TRUE(out().ends_with(tabs7 + "HP героя:0\n"));  // no unconsciousness line
@@ -120,13 +120,19 @@ TEST_F(EncountersTest, HopelessFightEndsUnconsciousOrOnExactlyZero) {
 TEST_F(EncountersTest, FatalFightEndsDeadOrOnExactlyZero) {
     const std::string prompt = "{12/0}Куда бить(1-по голове/2-по телу/3-по ногам):{15/0}";
     struct Case {
-        int type;
+        DeadlyFight type;
         int damage;
         int v_mod, v_base;  // damage = v_base + v % v_mod
     };
-    const std::vector<Case> cases = {{3, 10, 20, 10}, {3, 29, 20, 10}, {6, 15, 5, 15}, {1, 14, 5, 10}, {5, 1, 14, 1}};
+    const std::vector<Case> cases = {
+        {DeadlyFight::Dinokhrests, 10, 20, 10},
+        {DeadlyFight::Dinokhrests, 29, 20, 10},
+        {DeadlyFight::Wolves, 15, 5, 15},
+        {DeadlyFight::Steady, 14, 5, 10},
+        {DeadlyFight::Light, 1, 14, 1},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << c.type << " damage " << c.damage);
+        SCOPED_TRACE(testing::Message() << "type " << static_cast<int>(c.type) << " damage " << c.damage);
         clear_out();
         drop_input();
         console.seconds = second_where([&](int v) { return c.v_base + v % c.v_mod == c.damage; });
@@ -135,7 +141,7 @@ TEST_F(EncountersTest, FatalFightEndsDeadOrOnExactlyZero) {
         int pool = 50;
         for (int turn = 0; turn < 5; ++turn) {
             expected += prompt;
-            if (c.type == 6) expected += "\t\t\t\tБитва с Волками!\n";
+            if (c.type == DeadlyFight::Wolves) expected += "\t\t\t\tБитва с Волками!\n";
             pool -= c.damage;
             expected += tabs7;
             if (pool < 0) {
@@ -160,7 +166,7 @@ TEST_F(EncountersTest, BrawlWithTheDrunk) {
     type("1\n1\n1\n");
     Hero hero;
     int result = 0;
-    EXPECT_FALSE(run([&] { result = fight_with_human(session, hero, 1, 100); }).has_value());
+    EXPECT_FALSE(run([&] { result = fight_with_human(session, hero, Brawl::Drunk, 100); }).has_value());
     EXPECT_EQ(result, 100 - 3 * blow);
     std::string expected = banner;
     for (int turn = 1; turn <= 3; ++turn) {
@@ -178,7 +184,7 @@ TEST_F(EncountersTest, BrawlCriticalBlowAlwaysKillsAndTheHeroStillTakesTheBlow) 
     type("3\n");
     Hero hero;
     int result = 0;
-    EXPECT_FALSE(run([&] { result = fight_with_human(session, hero, 1, 50); }).has_value());
+    EXPECT_FALSE(run([&] { result = fight_with_human(session, hero, Brawl::Drunk, 50); }).has_value());
     EXPECT_EQ(result, 50 - blow);
     EXPECT_NE(out().find(tabs7 + "{0/12}Критический удар!{15/0}\n" + tabs7 + "HP героя:" +
                          std::to_string(50 - blow) + "\n" + tabs7 + "{12/0}Бухая скотина мертва!\n{15/0}"),
@@ -191,7 +197,7 @@ TEST_F(EncountersTest, BrawlBodyBlowMissesOnAnEvenValue) {
     console.seconds = s;
     type("2\n");
     Hero hero;
-    EXPECT_EQ(run([&] { fight_with_human(session, hero, 1, 50); }), 0);  // ends at the next question
+    EXPECT_EQ(run([&] { fight_with_human(session, hero, Brawl::Drunk, 50); }), 0);  // ends at the next question
     EXPECT_NE(out().find("Промах\n" + tabs7 + "HP героя:"), std::string::npos);
     EXPECT_NE(out().find("HP Человека: 90\n"), std::string::npos);
 }
@@ -200,7 +206,7 @@ TEST_F(EncountersTest, BrawlDeathIsNotCounted) {
     console.seconds = second_where([](int v) { return v % 14 != 5; });
     type("1\n");
     Hero hero;
-    EXPECT_EQ(run([&] { fight_with_human(session, hero, 1, 0); }), 0);
+    EXPECT_EQ(run([&] { fight_with_human(session, hero, Brawl::Drunk, 0); }), 0);
     const std::string text = out();
     EXPECT_TRUE(text.ends_with(prompt_of_brawl() + tabs7 + "{4/0}HP героя:0|Герой мёртв!\nПопробуй снова.\n")) << text;
     EXPECT_FALSE(file_exists("DeadFile.txt"));
@@ -210,7 +216,7 @@ TEST_F(EncountersTest, WordsAreNoMovesAndDoNotLoop) {
     console.seconds = second_where([](int v) { return v % 14 != 5; });
     type("бей его\n1\n");
     Hero hero;
-    EXPECT_EQ(run([&] { fight_with_human(session, hero, 1, 50); }), 0);
+    EXPECT_EQ(run([&] { fight_with_human(session, hero, Brawl::Drunk, 50); }), 0);
     EXPECT_EQ(count_of(out(), "HP Человека: 90\n"), 1);
     EXPECT_EQ(count_of(out(), "HP Человека: 60\n"), 1);
 }

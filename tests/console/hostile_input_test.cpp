@@ -485,9 +485,9 @@ std::string ask_zone(const Row& row) {
     type_on_demand(run, {ReadKind::Zone, row.typed, row.ends, "3\n", {}});
     Hero hero;
     ExtraInventory extra;
-    extra->obnylenie();
+    extra.obnylenie();
     play(run, [&] {
-        fight(run.session, hero, EnemyKind::Bear, 1000, extra.slots[0]);
+        fight(run.session, hero, EnemyKind::Bear, 1000, extra);
         ADD_FAILURE() << "the bear fell";
     });
     const std::string text = run.screen.plain();
@@ -554,7 +554,7 @@ std::string ask_number(const Row& row) {
     state.hero.hp = 240;
     state.hero.name = "Иван";
     state.hero.reading_mode = true;
-    state.equipment->push_id(0, Sword);
+    state.equipment.push_id(0, Sword);
     type_on_demand(run, {ReadKind::Number, row.typed, row.ends, "1\n",
                          {{ReadKind::YesNo, {"n", "n", "y"}},
                           {ReadKind::Zone, {"1"}},
@@ -666,12 +666,12 @@ std::string ask_heal(const Row& row) {
     Run run;
     type_on_demand(run, {ReadKind::HealChar, row.typed, row.ends, "n\n", {}});
     ExtraInventory extra;
-    extra->obnylenie();
-    extra->push_id(0, Powder, 9);
+    extra.obnylenie();
+    extra.push_id(0, Powder, 9);
     Hero hero;
     hero.hero_class = Rogue;
     play(run, [&] {
-        for (int offers = 0; offers < 8; ++offers) extra->hill(run.session.con, hero, 10);
+        for (int offers = 0; offers < 8; ++offers) extra.hill(run.session.con, hero, 10);
         ADD_FAILURE() << "eight offers out of one line";
     });
     const std::string text = run.screen.plain();

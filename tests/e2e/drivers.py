@@ -22,19 +22,27 @@ import time
 import unittest
 from pathlib import Path
 
+from tests import constants
+
 REPO_ROOT = Path(__file__).resolve().parents[2]
 BUILD_DIR = Path(os.environ.get("TQ_BUILD_DIR", str(REPO_ROOT / "build"))).resolve()
 
 LINUX_EXE = BUILD_DIR / "linux" / "textquest"
 WIN64_EXE = BUILD_DIR / "win64" / "textquest-x64.exe"
 WIN32_EXE = BUILD_DIR / "win32" / "textquest-x86.exe"
+# The end-to-end tests' own programs, built by CMake with the unit tests
+# (the target e2e_helpers of each test preset): the calendar clock preloaded
+# into the games, of the linux-test build, and the Windows console probe, of
+# the win64-test build.
+CLOCK_LIB_DIR = BUILD_DIR / "linux-test" / "tests" / "e2e" / "clock"
+CONSOLE_PROBE = BUILD_DIR / "win64-test" / "tests" / "e2e" / "console_probe.exe"
 
 # Guards against hangs only; nothing here measures speed.
 HANG_GUARD = 20.0
 
-_NEW_GAME = "Желаете начать новую игру(y/n):".encode()
-_LOAD = "Желаете загрузить сохранение(y/n):".encode()
-_AUTOSAVE = "Автосохранение...".encode()
+_NEW_GAME = constants.NEW_GAME_QUESTION.encode()
+_LOAD = constants.LOAD_QUESTION.encode()
+_AUTOSAVE = constants.AUTOSAVE.encode()
 
 # The games start as from a shell in a terminal window, where Ctrl-C and
 # Ctrl-\ end a program, and so do a hang-up and a termination. A suite started

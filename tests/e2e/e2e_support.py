@@ -6,14 +6,16 @@ Wine) are in drivers.py.
 Only the Python standard library is used.
 """
 
-import fcntl
 import os
 import re
 import subprocess
 import tempfile
 from pathlib import Path
 
-from drivers import BUILD_DIR, HANG_GUARD, LINUX_EXE, REPO_ROOT, WIN32_EXE, WIN64_EXE  # noqa: F401
+from tests import constants
+from tests.e2e.drivers import (  # noqa: F401
+    BUILD_DIR, CLOCK_LIB_DIR, HANG_GUARD, LINUX_EXE, REPO_ROOT, WIN32_EXE, WIN64_EXE,
+)
 
 
 # --- What the game shows ------------------------------------------------------
@@ -40,48 +42,16 @@ CLEAR = b"\x1b[2J"    # screen clear (followed by the cursor home)
 
 SGR_RE = re.compile(rb"\x1b\[[0-9;]*m")
 
-LOGO_ROWS = [
-    "#" * 50,
-    "#" * 50,
-    "##################111_________111#################",
-    "##############11___1111111111111___11#############",
-    "############1___1111111111111111111___1###########",
-    "##########1__1111111111111111111111111__1#########",
-    "########1__11111111111111111111__1111111__########",
-    "#######1_111111111111111111111_1###_111111_1######",
-    "######1_111111111111111111111_1#####1111111_1#####",
-    "#####1_11111111111111111111_1#######11111111_1####",
-    "####1_111111111111111_1_1__1########111111111_####",
-    "####_1111111111111__111111##########_111111111_###",
-    "###1_11111111111__1################11111111111_1##",
-    "###_11111111111_1#################1_1111111111_1##",
-    "###_111111111__1##################1___111111111_##",
-    "##1_11111111_1######################1###1111111_##",
-    "##1_11111_111###########################1111111_##",
-    "##1_11___1#############################1_111111_##",
-    "###_1_11#############################11_1111111_##",
-    "###_1##############################1__11111111_1##",
-    "###1_1############################1_1111111111_###",
-    "####____1########################1_1111111111_1###",
-    "#####_1#########################1_11111111111_####",
-    "#####1##########################_11111111111_#####",
-    "################################_1111111111_######",
-    "################################11111111__1#######",
-    "#################################_11111__1########",
-    "################################1_11___1##########",
-    "################################____11############",
-    "###############################1_11###############",
-    "#" * 50,
-    "#" * 50,
-]
-LOGO_INDENT = "\t       "
+LOGO_ROWS = constants.LOGO_ROWS
+LOGO_INDENT = constants.LOGO_INDENT
 
-TITLE_LINE = "\t\t\t        ~Drakmoor~"
-NEW_GAME_QUESTION = "\t\t\tЖелаете начать новую игру(y/n):"
-LOAD_QUESTION = "\t\t\tЖелаете загрузить сохранение(y/n):"
-WRONG_INPUT = "\t\t\tНеправильный ввод!Введите заново..."
-LOADING = "Идёт загрузка..."
-PAUSE_MESSAGE = "Для продолжения нажмите любую клавишу . . ."
+# The title's lines with their indentation.
+TITLE_LINE = "\t\t\t        " + constants.TITLE
+NEW_GAME_QUESTION = "\t\t\t" + constants.NEW_GAME_QUESTION
+LOAD_QUESTION = "\t\t\t" + constants.LOAD_QUESTION
+WRONG_INPUT = "\t\t\t" + constants.WRONG_INPUT
+LOADING = constants.LOADING
+PAUSE_MESSAGE = constants.PAUSE_MESSAGE
 
 T2, T3 = "\t\t", "\t\t\t"
 # The eleven loading tips with their indentation; the leading spaces belong
@@ -100,10 +70,7 @@ TIPS = [
     T3 + "    *Гоблинов бей без жалости,они плохие!*",
 ]
 
-SAVE_FILES = [
-    "outfile.txt", "Name_hero.txt", "outinventar.txt", "outeqipment.txt",
-    "outdop_inv.txt", "text_setting.txt", "DeadFile.txt",
-]
+SAVE_FILES = constants.SAVE_FILES
 
 
 def logo_text(newline="\n"):
@@ -154,13 +121,12 @@ def snapshot(directory):
 # The questions as bytes, without their indentation.
 NEW_GAME_PROMPT = NEW_GAME_QUESTION.lstrip("\t").encode()
 LOAD_PROMPT = LOAD_QUESTION.lstrip("\t").encode()
-AUTOSAVE = "Автосохранение...".encode()
+AUTOSAVE = constants.AUTOSAVE.encode()
 
-CHECKPOINT_FILES = ["outfile.txt", "Name_hero.txt", "outinventar.txt", "outeqipment.txt",
-                    "outdop_inv.txt"]
-MARKER = "save_set.pending"
+CHECKPOINT_FILES = constants.CHECKPOINT_FILES
+MARKER = constants.PENDING_MARKER
 # Every other name a save puts beside the files for a while.
-OWN_NAMES = (MARKER, "save_set.undo", "save_set.lock")
+OWN_NAMES = (MARKER, constants.UNDO_MARKER, constants.LOCK_FILE)
 OWN_SUFFIXES = (".tmp", ".old")
 
 # Chapter 12 as a fishman (class 3) with 250 HP, reading fast.
@@ -193,32 +159,22 @@ def leftovers(directory):
 
 # --- The calendar clock, and so the dice -------------------------------------------
 
-CLOCK_SOURCE = Path(__file__).resolve().parent / "fixed_clock.c"
-CLOCK_LIB_DIR = BUILD_DIR / "e2e-clock"
 # The machine's own word size and Wine's 32-bit programs; the dynamic
 # loader puts each one's folder in for $LIB.
-CLOCK_LIB_FOLDERS = {"lib/x86_64-linux-gnu": [], "lib/i386-linux-gnu": ["-m32"]}
+CLOCK_LIB_FOLDERS = ["lib/x86_64-linux-gnu", "lib/i386-linux-gnu"]
 # A year of its own, far from the real one, so a fixed clock is plain to see.
 FIRST_SECOND = 1893456000  # 2030-01-01 00:00:00 UTC
 
 
 def fixed_clock_library():
-    """Builds the preload library of fixed_clock.c, once, for both word
-    sizes. Returns the LD_PRELOAD value that gives each program its own."""
-    CLOCK_LIB_DIR.mkdir(parents=True, exist_ok=True)
-    lock_path = CLOCK_LIB_DIR / ".lock"
-    with open(lock_path, "w") as lock:
-        fcntl.flock(lock, fcntl.LOCK_EX)  # suites in parallel build it once
-        for folder, flags in CLOCK_LIB_FOLDERS.items():
-            target = CLOCK_LIB_DIR / folder / "fixed_clock.so"
-            if target.is_file() and target.stat().st_mtime >= CLOCK_SOURCE.stat().st_mtime:
-                continue
-            target.parent.mkdir(parents=True, exist_ok=True)
-            partial = target.with_suffix(".so.partial")
-            subprocess.run(["cc", *flags, "-shared", "-fPIC", "-O2", "-Wall", "-Wextra",
-                            "-Werror", "-o", str(partial), str(CLOCK_SOURCE), "-ldl"],
-                           check=True)
-            os.replace(partial, target)
+    """The preload library of fixed_clock.c, for both word sizes, as the
+    linux-test build makes it. Returns the LD_PRELOAD value that gives each
+    program its own."""
+    for folder in CLOCK_LIB_FOLDERS:
+        if not (CLOCK_LIB_DIR / folder / "fixed_clock.so").is_file():
+            raise AssertionError("the fixed clock is not built at %s; build the linux-test preset "
+                                 "(or its target e2e_helpers) or set TQ_BUILD_DIR"
+                                 % (CLOCK_LIB_DIR / folder))
     return str(CLOCK_LIB_DIR / "$LIB" / "fixed_clock.so")
 
 

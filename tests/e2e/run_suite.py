@@ -2,6 +2,10 @@
 took and how it ended, one line a test, slowest first, then a summary.
 
     python3 tests/e2e/run_suite.py [-j N] [--json FILE] [unittest names...]
+    python3 -m tests.e2e.run_suite ...     (the same, from the repository's root)
+
+The names are those of the package (tests.e2e.test_linux_pty.LoadTest), or
+the same without "tests.e2e." (test_linux_pty.LoadTest).
 
 With -j N the tests run in N processes at once, a module or a class to each,
 the longest first:
@@ -14,6 +18,7 @@ Exits with 1 when any test failed or raised an error.
 
 import argparse
 import json
+import os
 import shutil
 import subprocess
 import sys
@@ -23,6 +28,35 @@ import unittest
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
+REPO = HERE.parents[1]
+PACKAGE = "tests.e2e"
+
+
+def _run_as_module(module, root, path_options):
+    """Started by its path, this file runs again as the module of its
+    package, from the repository's root, where it imports the drivers the
+    way the tests do. The paths given in its options and in TQ_BUILD_DIR are
+    made absolute first, so that they name what they named."""
+    argv = []
+    path_next = False
+    for arg in sys.argv[1:]:
+        if path_next:
+            arg = os.path.abspath(arg)
+        else:
+            for option in path_options:
+                if arg.startswith(option + "="):
+                    arg = option + "=" + os.path.abspath(arg[len(option) + 1:])
+        path_next = arg in path_options
+        argv.append(arg)
+    if os.environ.get("TQ_BUILD_DIR"):
+        os.environ["TQ_BUILD_DIR"] = os.path.abspath(os.environ["TQ_BUILD_DIR"])
+    os.chdir(root)
+    os.execv(sys.executable, [sys.executable, "-m", module] + argv)
+
+
+if not __package__ and __name__ == "__main__":
+    _run_as_module("tests.e2e.run_suite", REPO, ["--json"])
+
 
 
 class TimedResult(unittest.TextTestResult):
@@ -67,7 +101,7 @@ class TimedResult(unittest.TextTestResult):
 
 # Modules whose classes are long enough to run apart; the others run as one
 # process a module (their classes share what the module sets up).
-SPLIT_MODULES = {"test_windows_wine", "test_wrap_pty", "test_hostile_folders"}
+SPLIT_MODULES = {PACKAGE + "." + m for m in ("test_windows_wine", "test_wrap_pty", "test_hostile_folders")}
 
 
 def test_groups(suite):
@@ -96,7 +130,7 @@ def test_groups(suite):
 
 # The classes that take longest, started first so that the rest fill the
 # time beside them (seconds on two cores, as measured).
-LONGEST_FIRST = [
+LONGEST_FIRST = [PACKAGE + "." + name for name in (
     "test_story_pty",
     "test_save_kill",
     "test_screen_tmux",
@@ -104,7 +138,7 @@ LONGEST_FIRST = [
     "test_wrap_pty.WineConsoleTest",
     "test_hostile_folders.HostileSurroundingsTest",
     "test_windows_console",
-]
+)]
 
 
 def rank(name):
@@ -128,9 +162,9 @@ def run_in_parallel(names, jobs):
                 part = workdir / ("%d.json" % len(records + running + waiting))
                 log = workdir / (name + ".log")
                 out = open(log, "wb")
-                proc = subprocess.Popen([sys.executable, str(Path(__file__).resolve()),
+                proc = subprocess.Popen([sys.executable, "-m", PACKAGE + ".run_suite",
                                          "--json", str(part), name],
-                                        stdout=out, stderr=subprocess.STDOUT, cwd=str(HERE))
+                                        stdout=out, stderr=subprocess.STDOUT, cwd=str(REPO))
                 running.append((name, proc, part, log, out, time.monotonic()))
                 print("   started  %s" % name, flush=True)
             still = []
@@ -165,15 +199,15 @@ def main():
     parser.add_argument("--json")
     parser.add_argument("names", nargs="*")
     args = parser.parse_args()
-    sys.path.insert(0, str(HERE))
+    names = [n if n.startswith(PACKAGE + ".") else PACKAGE + "." + n for n in args.names]
     loader = unittest.TestLoader()
-    if args.names:
-        suite = loader.loadTestsFromNames(args.names)
+    if names:
+        suite = loader.loadTestsFromNames(names)
     else:
-        suite = loader.discover(str(HERE), top_level_dir=str(HERE))
+        suite = loader.discover(str(HERE), top_level_dir=str(REPO))
     began = time.monotonic()
     if args.jobs > 1:
-        records, failed_logs = run_in_parallel(args.names or test_groups(suite), args.jobs)
+        records, failed_logs = run_in_parallel(names or test_groups(suite), args.jobs)
         for name, text in failed_logs:
             print("\n==== output of %s\n%s" % (name, text))
         ran = len(records)

@@ -25,8 +25,9 @@ import threading
 import time
 from pathlib import Path
 
-from drivers import HANG_GUARD, PtyGame
-from e2e_support import SGR_RE, snapshot
+from tests.constants import AUTOSAVE
+from tests.e2e.drivers import HANG_GUARD, PtyGame
+from tests.e2e.e2e_support import SGR_RE, snapshot
 
 
 # --- The games ------------------------------------------------------------------
@@ -346,7 +347,7 @@ class Player:
                                    + rb"(\d+)" + re.escape(b")?(y/n):") + b"$")
         self.more_re = re.compile(re.escape(encoding("Пополнить ещё хп?(y/n):\n")) + b"$")
         self.hp_mark = encoding("HP героя:")
-        self.autosave_mark = encoding("Автосохранение...\n")
+        self.autosave_mark = encoding(AUTOSAVE + "\n")
         self.extra_list_mark = encoding("В ячейке №3 ")
         self.banner_marks = [(encoding("\t\t\t\t%s\n" % b), k) for b, k in BANNERS]
 
@@ -573,7 +574,7 @@ def play(players, clock, lockstep=False, whole_guard=900.0, stop_when_done=False
 
 # --- Reading a finished run ---------------------------------------------------------
 
-AUTOSAVE_TEXT = "Автосохранение...\n"
+AUTOSAVE_TEXT = AUTOSAVE + "\n"
 EXTRA_LIST_RE = re.compile(r"В ячейке №1 (Р`льех|Пусто)\|Кол:(\d+)\n"
                            r"В ячейке №2 Пусто\|Кол:0\nВ ячейке №3 Пусто\|Кол:0\n")
 HEAL_RE = re.compile(r"HP героя:(-?\d+)\nПополнить ещё хп\?\(y/n\):\n")

@@ -26,8 +26,9 @@ import termios
 import unittest
 from pathlib import Path
 
-from drivers import HANG_GUARD, LINUX_EXE, PtyGame
-from e2e_support import (
+from tests.constants import NAME_QUESTION
+from tests.e2e.drivers import HANG_GUARD, LINUX_EXE, PtyGame
+from tests.e2e.e2e_support import (
     CHECKPOINT_FILES, NEW_GAME_PROMPT as NEW_GAME_QUESTION, NEW_SET, OLD_SET, OWN_NAMES,
     OWN_SUFFIXES, require_linux_build, write_old_checkpoint,
 )
@@ -484,7 +485,7 @@ while True:
         game.send(b"k")
         game.until(lambda: NEW_GAME_QUESTION in game.out, "the new-game question")
         game.send(b"y\n")
-        prompt = "Введите имя своего героя:".encode()
+        prompt = NAME_QUESTION.encode()
         game.until(lambda: prompt in game.out, "the name question")
         mark = len(game.out)
         game.send(b"Ann\x1b]0;pwned\x07 1\n")

@@ -13,13 +13,13 @@ import time
 import unittest
 from pathlib import Path
 
-from e2e_support import (
+from tests.e2e.e2e_support import (
     require_linux_build,
     CLEAR, DARK_CYAN, DARK_RED, LINUX_EXE, LOAD_QUESTION, LOADING, LOGO_INDENT, LOGO_ROWS,
     NEW_GAME_QUESTION, PAUSE_MESSAGE, RESET, SGR_RE, TIPS, TITLE_LINE, WHITE, WRONG_INPUT,
     YELLOW, last_sgr_before, logo_text, snapshot, write_checkpoint,
 )
-from drivers import PtyGame
+from tests.e2e.drivers import PtyGame
 
 CRLF = b"\r\n"  # the terminal turns each line end into CR LF
 

@@ -16,8 +16,9 @@ import time
 import unittest
 from pathlib import Path
 
-from drivers import HANG_GUARD, LINUX_EXE, PtyGame
-from e2e_support import (
+from tests import constants
+from tests.e2e.drivers import HANG_GUARD, LINUX_EXE, PtyGame
+from tests.e2e.e2e_support import (
     NEW_GAME_PROMPT as NEW_GAME_QUESTION, leftovers, require_linux_build, write_old_checkpoint,
 )
 
@@ -25,9 +26,9 @@ setUpModule = require_linux_build
 
 # The most the game may take of memory, in KiB of peak resident size.
 MEMORY_CAP_KIB = 10 * 1024
-WRONG_INPUT = "Неправильный ввод!".encode()
-NAME_QUESTION = "Введите имя своего героя:".encode()
-CLASS_QUESTION = "Выберите класс героя:".encode()
+WRONG_INPUT = constants.WRONG_INPUT.encode()
+NAME_QUESTION = constants.NAME_QUESTION.encode()
+CLASS_QUESTION = constants.CLASS_QUESTION.encode()
 
 
 def limit_memory():

@@ -38,8 +38,8 @@ import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-from drivers import HANG_GUARD, LINUX_EXE, PtyGame
-from e2e_support import (
+from tests.e2e.drivers import HANG_GUARD, LINUX_EXE, PtyGame
+from tests.e2e.e2e_support import (
     CHECKPOINT_FILES, MARKER, NEW_GAME_PROMPT, NEW_SET, OLD_SET, OTHER_FILES,
     OWN_SUFFIXES, WHITE, leftovers, require_linux_build, write_old_checkpoint,
 )

@@ -29,13 +29,15 @@ import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-from drivers import (
+from tests.e2e.drivers import (
     HANG_GUARD, LINUX_EXE, TMUX, WIN64_EXE, PtyGame, TmuxWindow, prepare_wine, wine_command,
     wine_env,
 )
-from e2e_support import SGR_RE, FixedClock, require_linux_build
+from tests.constants import AUTOSAVE as AUTOSAVE_LINE
+from tests.constants import MODE_QUESTION, NAME_QUESTION, NEW_GAME_QUESTION
+from tests.e2e.e2e_support import SGR_RE, FixedClock, require_linux_build
 
-AUTOSAVE = "Автосохранение...".encode()
+AUTOSAVE = AUTOSAVE_LINE.encode()
 ZONE_PROMPT = "Куда бить(".encode()
 PROMPT = "PROMPT>"
 LOGO_RE = re.compile(r"^[#1_]+$")
@@ -50,9 +52,9 @@ def setUpModule():
 
 def answers(offer):
     return [
-        ("Желаете начать новую игру(y/n):", "y"),
-        ("Введите имя своего героя:", "Vuviviz"),
-        ("Будете ускоренно(1) читать или в плавно(0)?", "1"),
+        (NEW_GAME_QUESTION, "y"),
+        (NAME_QUESTION, "Vuviviz"),
+        (MODE_QUESTION, "1"),
         ("Хочешь помогу?..(y/n):", offer),
     ]
 
@@ -354,7 +356,7 @@ class WineConsoleScreenTest(unittest.TestCase):
             pos = at + len(text)
             if event[0] == "answer":
                 self.answer(window, event[2], pos)
-                if "Желаете начать новую игру" in text:
+                if NEW_GAME_QUESTION in text:
                     # A new game clears the screen before chapter 1.
                     wait(lambda shown: None if text in shown else (0, False))
                     pos = 0

@@ -30,12 +30,13 @@ import time
 import unittest
 from pathlib import Path
 
-from e2e_support import (
+from tests import constants
+from tests.e2e.e2e_support import (
     require_linux_build,
-    DARK_CYAN, DARK_RED, FIRST_SECOND, LINUX_EXE, PAUSE_MESSAGE, TIPS, WHITE, YELLOW, FixedClock,
-    sgr, write_checkpoint,
+    DARK_CYAN, DARK_RED, FIRST_SECOND, LINUX_EXE, LOAD_QUESTION, NEW_GAME_QUESTION, PAUSE_MESSAGE,
+    TIPS, WHITE, YELLOW, FixedClock, sgr, write_checkpoint,
 )
-from story_driver import (
+from tests.e2e.story_driver import (
     IN_TERMINAL, Answer, Chapters, Expect, HealOnceIn, HealToCap, Player, Prompts,
     StoryPty, extra_inventory_file, files_in, hp_chain, plain_text, play, powder_offers,
 )
@@ -71,9 +72,8 @@ def backpack(names):
     return text("".join("В ячейке №%d%s\n" % (i, n) for i, n in enumerate(names, 1)))
 
 
-AUTOSAVE = text("Автосохранение...\n", YELLOW)
-SAVE_FILES = ["outfile.txt", "Name_hero.txt", "outinventar.txt", "outeqipment.txt",
-              "outdop_inv.txt", "text_setting.txt", "DeadFile.txt"]
+AUTOSAVE = text(constants.AUTOSAVE + "\n", YELLOW)
+SAVE_FILES = constants.SAVE_FILES
 
 
 def lines(*ids):
@@ -111,13 +111,13 @@ def whole_game_route():
              + LIGHT_RED + u("ПОСЛЕ СМЕРТИ ИГРА АВТОМАТИЧЕСКИ ЗАКРЫВАЕТСЯ И ВАМ НУЖНО ЗАЙТИ "
                              "ЗАНОВО И ЗАГРУЗИТСЯ С СОХРАНЕНИЯ...\n") + WHITE)
     return [
-        ask("\t\t\tЖелаете начать новую игру(y/n):", "y"),
+        ask(NEW_GAME_QUESTION, "y"),
         # Chapter 1: the creator gets no class question and no weapon.
         text("\t\t\t <Первый этап:Начало пути...>\n", YELLOW, WHITE),
-        ask_plain("Введите имя своего героя:", CREATOR),
+        ask_plain(constants.NAME_QUESTION, CREATOR),
         text("Вы истинный Бог и создатель этого мира,Ваша сила безгранична", DARK_RED),
         Expect(sheet, "the hero sheet and the warning"),
-        ask_plain("Будете ускоренно(1) читать или в плавно(0)?", "1"),
+        ask_plain(constants.MODE_QUESTION, "1"),
         text("Но это раньше,сейчас есть и другие способы..."),
         # The hopeless fight is played through its prompts on the way.
         text("-Да,нет.Меня ограбили,ничего серьезного.Ты мне поможешь?-с надеждой спросил "
@@ -305,8 +305,8 @@ CHECKPOINT_6 = dict(chapter=6, hero_class=2, hp=175, name=SWORDSMAN, reading_mod
 
 def chapters_6_to_10_route():
     return [
-        ask("\t\t\tЖелаете начать новую игру(y/n):", "n"),
-        ask("\t\t\tЖелаете загрузить сохранение(y/n):", "y"),
+        ask(NEW_GAME_QUESTION, "n"),
+        ask(LOAD_QUESTION, "y"),
         text("Идёт загрузка...\n", YELLOW, WHITE),
         # Chapter 6: hand the flask over.
         ask("Выполнить просьбу охотника(y/n):", "y"),

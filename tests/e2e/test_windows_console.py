@@ -3,7 +3,7 @@ tmux window and read back from the screen. There `_getch` waits for a key
 press, colours are console attributes and the code pages are the console's.
 
 Every game is started by a small Windows program, console_probe.cpp (built
-here with MinGW-w64 into a temporary folder), in the same console: it gives
+by the win64-test preset with the unit tests), in the same console: it gives
 the console code pages other than the game's own (866 for typing, 437 for
 the screen) and a colour of its own, runs the game, and once the game has
 ended writes down its exit code and what the console's code pages and
@@ -18,32 +18,28 @@ Wine's console needs a UTF-8 locale (C.UTF-8 here) to turn the UTF-8 that
 tmux sends into keys and to show Cyrillic at all; in the C locale every
 Cyrillic letter shows as "?".
 
-Needs Wine, tmux and x86_64-w64-mingw32-g++-posix; skipped without them,
-unless TQ_REQUIRE_WINE is set, which makes a missing one a failure.
+Needs Wine, tmux and the probe; skipped without them, unless TQ_REQUIRE_WINE
+is set, which makes a missing one a failure.
 """
 
 import itertools
 import os
 import re
 import shutil
-import subprocess
 import tempfile
 import time
 import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-from e2e_support import (
+from tests import constants
+from tests.e2e.e2e_support import (
     HANG_GUARD, LOAD_QUESTION, LOADING, LOGO_INDENT, LOGO_ROWS, NEW_GAME_QUESTION,
     PAUSE_MESSAGE, TIPS, TITLE_LINE, WIN64_EXE, WRONG_INPUT, snapshot, write_checkpoint,
 )
-from drivers import (
-    TMUX, WINE, WINEPREFIX, TmuxWindow, make_wine_prefix, wine_command, wine_env,
+from tests.e2e.drivers import (
+    CONSOLE_PROBE, TMUX, WINE, WINEPREFIX, TmuxWindow, make_wine_prefix, wine_command, wine_env,
 )
-
-HERE = Path(__file__).resolve().parent
-PROBE_SOURCE = HERE / "console_probe.cpp"
-COMPILER = "x86_64-w64-mingw32-g++-posix"
 
 # The console the game is started in: code pages that are not the game's
 # 1251 (and differ from each other, so that a mix-up shows), and a colour
@@ -79,8 +75,9 @@ def setUpModule():
         _missing("wine")
     if TMUX is None:
         _missing("tmux")
-    if shutil.which(COMPILER) is None:
-        _missing(COMPILER)
+    if not CONSOLE_PROBE.is_file():
+        _missing("the console probe (%s, of the win64-test preset or its target e2e_helpers)"
+                 % CONSOLE_PROBE)
     if not WIN64_EXE.is_file():
         raise AssertionError("the x64 build is not at %s; build the win64 preset or set "
                              "TQ_BUILD_DIR" % WIN64_EXE)
@@ -88,16 +85,9 @@ def setUpModule():
     make_wine_prefix()
     if os.path.realpath(prefix / "dosdevices" / "z:") != "/":
         raise AssertionError("drive Z: of the Wine prefix %s is not the root folder" % prefix)
-    tools = Path(tempfile.mkdtemp(prefix="tq-wincon-"))
-    _state["tools"] = tools
-    probe = tools / "console_probe.exe"
-    built = subprocess.run([COMPILER, "-static", "-O1", "-Wall", "-Wextra", "-o", str(probe),
-                            str(PROBE_SOURCE)], stdout=subprocess.PIPE,
-                           stderr=subprocess.STDOUT, timeout=120)
-    if built.returncode != 0:
-        raise AssertionError("console_probe.cpp does not build:\n"
-                             + built.stdout.decode(errors="replace"))
-    _state["probe"] = probe
+    # The probe's reports and the tmux servers' sockets.
+    _state["tools"] = Path(tempfile.mkdtemp(prefix="tq-wincon-"))
+    _state["probe"] = CONSOLE_PROBE
 
 
 def tearDownModule():
@@ -299,11 +289,11 @@ def on_screen(text):
 
 # Chapter 1 as a rogue, whom his creditors meet instead of a beating: no
 # battle on the way to the first checkpoint.
-NAME_PROMPT = "Введите имя своего героя:"
-CLASS_PROMPT = "Выберите класс героя:(1-Разбойник/2-Мечник):"
-MODE_QUESTION = "Будете ускоренно(1) читать или в плавно(0)?"
+NAME_PROMPT = constants.NAME_QUESTION
+CLASS_PROMPT = constants.CLASS_QUESTION
+MODE_QUESTION = constants.MODE_QUESTION
 OFFER = "Хочешь помогу?..(y/n):"
-AUTOSAVE = "Автосохранение..."
+AUTOSAVE = constants.AUTOSAVE
 SEPARATOR = "-" * 80
 # A name with the letters the Cyrillic code pages place differently: Ё and ё
 # outside the run of the alphabet, я at 0xFF in CP1251.

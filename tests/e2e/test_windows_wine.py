@@ -15,13 +15,14 @@ import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-from drivers import WINE, WINE_GUARD, prepare_wine, run_wine, wine_env
-from e2e_support import (
+from tests import constants
+from tests.e2e.drivers import WINE, WINE_GUARD, prepare_wine, run_wine, wine_env
+from tests.e2e.e2e_support import (
     FIRST_SECOND, HANG_GUARD, LINUX_EXE, LOAD_QUESTION, LOADING, NEW_GAME_QUESTION, PAUSE_MESSAGE,
     WIN32_EXE, WIN64_EXE, WRONG_INPUT, logo_text, mask_tips, run_without_terminal, snapshot,
     FixedClock, title_screen_text, write_checkpoint,
 )
-from story_driver import (
+from tests.e2e.story_driver import (
     LINUX_PIPE, WINDOWS_PIPE, Answer, Chapters, Expect, HealExactly,
     PipeGame, Player, extra_inventory_file, hp_chain, mask_dice, play, powder_offers,
 )
@@ -220,7 +221,7 @@ def route_14_15(encoding):
         text("<<Этап 2>>\n"),
         text("По пути Вы находите немного Р`льеха\n"),
         text("<<Этап 3>>\n"),
-        text("\t\t\t<<Город Нордост>>\nАвтосохранение...\n"),
+        text("\t\t\t<<Город Нордост>>\n" + constants.AUTOSAVE + "\n"),
         text("-Ах ты сволочь!Мало того что хотел меня убить так еще и деньги за это получить "
              "хотел-громко крича предъявил свои слова Хёрку."),
         ask("Перед Вами выбор,как поступит герой далее.Хотелось бы занять его место?Рубить "

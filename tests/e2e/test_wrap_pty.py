@@ -28,26 +28,28 @@ import time
 import unittest
 from pathlib import Path
 
-from drivers import (
+from tests.e2e.drivers import (
     HANG_GUARD, LINUX_EXE, WIN64_EXE, PtyGame, TmuxWindow, prepare_wine, require_tmux,
     wine_command, wine_env,
 )
-from e2e_support import SGR_RE, require_linux_build, run_without_terminal
+from tests.constants import AUTOSAVE as AUTOSAVE_LINE
+from tests.constants import MODE_QUESTION, NAME_QUESTION, NEW_GAME_QUESTION, TITLE
+from tests.e2e.e2e_support import SGR_RE, require_linux_build, run_without_terminal
 
 WIDTH = 60
 CRLF = b"\r\n"
 WARNING = ("ПОСЛЕ СМЕРТИ ИГРА АВТОМАТИЧЕСКИ ЗАКРЫВАЕТСЯ И ВАМ НУЖНО ЗАЙТИ ЗАНОВО И "
            "ЗАГРУЗИТСЯ С СОХРАНЕНИЯ...")
-AUTOSAVE = "Автосохранение...".encode()
+AUTOSAVE = AUTOSAVE_LINE.encode()
 ZONE_PROMPT = "Куда бить(".encode()
 # A key is pressed during paced text only while this much of it is still to
 # come: 40 characters are a second at 25 ms, 40 dashes of a separator 1.2 s.
 KEY_MARGIN = 40
 # The questions of the route, in the order they are asked, with the answers.
 ANSWERS = [
-    ("Желаете начать новую игру(y/n):", "y"),
-    ("Введите имя своего героя:", "Vuviviz"),
-    ("Будете ускоренно(1) читать или в плавно(0)?", "0"),
+    (NEW_GAME_QUESTION, "y"),
+    (NAME_QUESTION, "Vuviviz"),
+    (MODE_QUESTION, "0"),
     ("Хочешь помогу?..(y/n):", "n"),
 ]
 DASH_RUN = re.compile(rb"-{2,}")
@@ -438,7 +440,6 @@ class KeyFinishesAParagraphTest(unittest.TestCase):
 
 
 CREATOR_LINE = "Вы истинный Бог и создатель этого мира,Ваша сила безгранична"
-MODE_QUESTION = "Будете ускоренно(1) читать или в плавно(0)?"
 
 
 class WineConsoleTest(unittest.TestCase):
@@ -487,13 +488,13 @@ class WineConsoleTest(unittest.TestCase):
 
     def test_lines_break_at_blanks_and_a_key_finishes_a_paragraph(self):
         w = self.window
-        w.wait_for_row("~Drakmoor~")
+        w.wait_for_row(TITLE)
         # The logo is not cut short by keys: a key typed once its last row
         # is shown stays in the console's input for the title's key wait.
         w.send("k")
-        w.wait_for_row("Желаете начать новую игру(y/n):")
+        w.wait_for_row(NEW_GAME_QUESTION)
         w.send("y", "Enter")
-        w.wait_for_row("Введите имя своего героя:")
+        w.wait_for_row(NAME_QUESTION)
         w.send("Vuviviz", "Enter")
         w.wait_for_row(CREATOR_LINE.split()[-1])
         rows = w.rows()

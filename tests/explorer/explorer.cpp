@@ -35,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/game.h"
 #include "app/steps.h"
 #include "console/prompts.h"
 #include "hero/heal.h"
@@ -215,7 +216,7 @@ using Continuations = std::map<std::string, Continued>;
 
 std::string ending_of(const RouteResult& r) {
     for (const StoryStep* step : all_steps())
-        if (step->chapter == 15 && r.reached[static_cast<std::size_t>(step->index)] &&
+        if (step->chapter == last_chapter && r.reached[static_cast<std::size_t>(step->index)] &&
             std::string(step->name).find("ending") != std::string::npos)
             return step->name;
     return "";
@@ -579,9 +580,9 @@ int main() {
         starts_by_chapter[1] = starts.size();
         std::fprintf(stderr, "chapter 1: %ld runs, %zu checkpoints onward\n", fig.runs, onward.next.size());
     }
-    for (int chapter = 2; chapter <= 15; ++chapter) {
+    for (int chapter = 2; chapter <= last_chapter; ++chapter) {
         add_loaded_classes(onward.next);
-        const int stop = chapter < 15 ? chapter + 1 : 0;
+        const int stop = chapter < last_chapter ? chapter + 1 : 0;
         std::vector<Start> starts;
         for (const auto& [key, files] : onward.next) {
             Start start;

@@ -12,14 +12,14 @@ class HealTest : public GameTest {
 protected:
     int heal(int hero_class, int hp, int powder, const std::string& input) {
         ExtraInventory dop;
-        dop->obnylenie();
-        if (powder > 0) dop->push_id(0, 1, powder);
+        dop.obnylenie();
+        if (powder > 0) dop.push_id(0, 1, powder);
         Hero hero;
         hero.hero_class = hero_class;
         type(input);
         int result = 0;
-        status = run([&] { result = dop->hill(con, hero, hp); });
-        left = dop->find(1);
+        status = run([&] { result = dop.hill(con, hero, hp); });
+        left = dop.find(1);
         return result;
     }
     std::optional<int> status;

@@ -11,9 +11,9 @@ class SaveFilesTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        pack->obnylenie();
-        eq->obnylenie();
-        dop->obnylenie();
+        pack.obnylenie();
+        eq.obnylenie();
+        dop.obnylenie();
     }
     Backpack pack;
     Equipment eq;
@@ -27,7 +27,7 @@ TEST_F(SaveFilesTest, WorkedExampleOfASwordsmanAfterChapterOne) {
     hero.name = "Иван";
     eq.slots[0].id = Sword;
     pack.slots[0].id = Empty_Flask;
-    dop->push_id(0, 1, 2);
+    dop.push_id(0, 1, 2);
     EXPECT_FALSE(Save_chapter(store, 2, hero, pack, eq, dop));
     EXPECT_EQ(read_file("outfile.txt"), "2 2 240");
     EXPECT_EQ(read_file("Name_hero.txt"), "Иван");
@@ -57,9 +57,9 @@ TEST_F(SaveFilesTest, CheckpointRoundTrip) {
     Backpack p2;
     Equipment e2;
     ExtraInventory d2;
-    p2->obnylenie();
-    e2->obnylenie();
-    d2->obnylenie();
+    p2.obnylenie();
+    e2.obnylenie();
+    d2.obnylenie();
     Load_inv_and_eqip(store, p2, e2, d2);
     EXPECT_EQ(Load_et(store), 11);
     EXPECT_EQ(Load_Class(store), 4);

@@ -59,7 +59,7 @@ GameState cave_hero(std::int32_t hero_class, std::int32_t hp, std::int32_t powde
     state.hero.hero_class = hero_class;
     state.hero.hp = hp;
     state.hero.reading_mode = true;
-    if (powder > 0) state.extra->push_id(0, 1, powder);
+    if (powder > 0) state.extra.push_id(0, 1, powder);
     return state;
 }
 

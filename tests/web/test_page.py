@@ -8,7 +8,7 @@ dice) is fixed by a script that runs before the page's own, and moves only
 when the test moves it, while the game waits: the same answers throw the
 same dice on every run. The pacing's clock (performance.now) stays real.
 
-    TQ_BUILD_DIR=<build root> python3 -m unittest tests/web/test_page.py
+    TQ_BUILD_DIR=<build root> python3 -m unittest tests.web.test_page
 needs <build root>/web from the web preset and chromium (TQ_CHROMIUM names
 another), and is skipped without them unless TQ_REQUIRE_BROWSER is set;
 TQ_WEB_SHOT names where the title's screenshot goes (default:
@@ -24,8 +24,8 @@ import time
 import unittest
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import browser  # noqa: E402
+from tests import constants
+from tests.web import browser
 
 REPO = Path(__file__).resolve().parents[2]
 BUILD = Path(os.environ.get("TQ_BUILD_DIR", REPO / "build"))
@@ -33,15 +33,14 @@ WEB = BUILD / "web"
 
 # Palette numbers of the terminal (ANSI order) for the game's colours.
 DARK_RED, DARK_CYAN, YELLOW, LIGHT_RED, GREY, WHITE = 1, 6, 11, 9, 7, 15
-SAVE_FILES = ["outfile.txt", "Name_hero.txt", "outinventar.txt", "outeqipment.txt",
-              "outdop_inv.txt", "text_setting.txt", "DeadFile.txt"]
-WRONG = "Неправильный ввод!Введите заново..."
-NEW_GAME_Q = "Желаете начать новую игру(y/n):"
-LOAD_Q = "Желаете загрузить сохранение(y/n):"
-AUTOSAVE = "Автосохранение..."
+SAVE_FILES = constants.SAVE_FILES
+WRONG = constants.WRONG_INPUT
+NEW_GAME_Q = constants.NEW_GAME_QUESTION
+LOAD_Q = constants.LOAD_QUESTION
+AUTOSAVE = constants.AUTOSAVE
 CHAPTER_2 = "<Второй этап:Путь к чертогам...>"
 GAME_OVER = "Игра окончена. Нажмите любую клавишу, чтобы начать заново."
-LOGO_CHARS = 32 * 50
+LOGO_CHARS = constants.LOGO_CHARS
 FIRST_SECOND = 1893456000  # 1 January 2030: far from the real clock
 
 FIXED_CLOCK = """

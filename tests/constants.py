@@ -1,0 +1,47 @@
+"""What the game shows and the files it writes, as every Python test (and
+bench/) knows them: one copy of each, written down from the story and the
+game's rules, never taken from the program's output.
+
+The logo is in tests/data/logo.txt, the one copy that the C++ tests read
+too (through tests/CMakeLists.txt).
+"""
+
+from pathlib import Path
+
+# --- The title ---------------------------------------------------------------------
+
+# 32 rows of 50 characters of "#", "1" and "_", drawn behind LOGO_INDENT.
+LOGO_ROWS = (Path(__file__).resolve().parent / "data" / "logo.txt").read_text(encoding="ascii").splitlines()
+LOGO_INDENT = "\t       "
+LOGO_CHARS = sum(len(row) for row in LOGO_ROWS)
+TITLE = "~Drakmoor~"
+
+# --- The questions and the game's own lines ------------------------------------------
+
+NEW_GAME_QUESTION = "Желаете начать новую игру(y/n):"
+LOAD_QUESTION = "Желаете загрузить сохранение(y/n):"
+NAME_QUESTION = "Введите имя своего героя:"
+CLASS_QUESTION = "Выберите класс героя:(1-Разбойник/2-Мечник):"
+MODE_QUESTION = "Будете ускоренно(1) читать или в плавно(0)?"
+WRONG_INPUT = "Неправильный ввод!Введите заново..."
+LOADING = "Идёт загрузка..."
+AUTOSAVE = "Автосохранение..."
+# The closing pause, as the platform's own press-any-key message.
+PAUSE_MESSAGE = "Для продолжения нажмите любую клавишу . . ."
+
+# --- The save files -------------------------------------------------------------------
+
+CHECKPOINT_FILE = "outfile.txt"  # chapter, class, HP
+NAME_FILE = "Name_hero.txt"
+BACKPACK_FILE = "outinventar.txt"
+EQUIPMENT_FILE = "outeqipment.txt"
+EXTRA_FILE = "outdop_inv.txt"
+READING_MODE_FILE = "text_setting.txt"
+DEATHS_FILE = "DeadFile.txt"
+# The five files of a checkpoint, and all seven.
+CHECKPOINT_FILES = [CHECKPOINT_FILE, NAME_FILE, BACKPACK_FILE, EQUIPMENT_FILE, EXTRA_FILE]
+SAVE_FILES = CHECKPOINT_FILES + [READING_MODE_FILE, DEATHS_FILE]
+# What a save makes beside them while it runs.
+PENDING_MARKER = "save_set.pending"
+UNDO_MARKER = "save_set.undo"
+LOCK_FILE = "save_set.lock"
