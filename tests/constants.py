@@ -28,6 +28,8 @@ LOADING = "Идёт загрузка..."
 AUTOSAVE = "Автосохранение..."
 # The closing pause, as the platform's own press-any-key message.
 PAUSE_MESSAGE = "Для продолжения нажмите любую клавишу . . ."
+# A save that waits for another game (or another tab) saving in the same place.
+LOCK_WAIT_LINE = "Другая игра сохраняется в этой папке, ждём. Ctrl-C прекращает ожидание."
 
 # --- The save files -------------------------------------------------------------------
 

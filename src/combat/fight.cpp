@@ -87,7 +87,7 @@ int fight(Battlefield& s, const EnemyRow& row, int hp) {
             sides.enemy = hp_sub(sides.enemy, finishing_damage);
             if (row.finish == Finish::Generic) {
                 const int draw = random(s.battle_dice(), finishing_draw_first, finishing_draw_end);
-                finishing_line(s, generic_finishing_text(kind, draw));
+                finishing_line(s, generic_finishing_text(row.kind, draw));
             } else {
                 finishing_line(s, row.finish_text);
                 return sides.hero;

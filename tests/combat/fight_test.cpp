@@ -337,12 +337,12 @@ TEST_F(FightTest, HarrysFinishingBlowHasItsOwnTextAndTheSameThrows) {
         dice.values = {5, 1, 0, 0, 1, n - 1, 777};
         const int throws_before = dice.throws;
         int result = 0;
-        EXPECT_FALSE(fight_with(13, 100, "2\n1\n", &result).has_value());
+        EXPECT_FALSE(fight_with(EnemyKind::Harry, 100, "2\n1\n", &result).has_value());
         EXPECT_EQ(result, 97);
         EXPECT_EQ(dice.throws - throws_before, 6);
         ASSERT_EQ(dice.values.size(), 1u);
         EXPECT_EQ(dice.values.front(), 777);
-        EXPECT_EQ(out(), banner(13) + prompt + tabs7 + "{0/12}Критический удар!{15/0}\n" + tabs7 +
+        EXPECT_EQ(out(), banner("Время избить Гарри за трусость!!!") + prompt + tabs7 + "{0/12}Критический удар!{15/0}\n" + tabs7 +
                              "HP героя:98\n" + tabs7 + "HP Гарри:30\n" + prompt + "По морде!\n" + "{4/0}" +
                              golden::harry_finishing_words + "{15/0}\n" + tabs7 + "HP героя:97\n" +
                              "{12/0}Получил в рыло за трусость!{15/0}\n");

@@ -36,6 +36,8 @@ WIN32_EXE = BUILD_DIR / "win32" / "textquest-x86.exe"
 # the win64-test build.
 CLOCK_LIB_DIR = BUILD_DIR / "linux-test" / "tests" / "e2e" / "clock"
 CONSOLE_PROBE = BUILD_DIR / "win64-test" / "tests" / "e2e" / "console_probe.exe"
+# Holds a file open without sharing it, under Wine (hold_file.c).
+FILE_HOLDER = BUILD_DIR / "win64-test" / "tests" / "e2e" / "hold_file.exe"
 
 # Guards against hangs only; nothing here measures speed.
 HANG_GUARD = 20.0

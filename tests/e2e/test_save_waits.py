@@ -8,24 +8,20 @@ checkpoint is written without a key pressed at it).
 
 import fcntl
 import os
-import shutil
 import subprocess
 import tempfile
 import time
 import unittest
 from pathlib import Path
 
-from drivers import (BUILD_DIR, HANG_GUARD, LINUX_EXE, WIN64_EXE, WINE, PtyGame, prepare_wine,
-                     run_wine, wine_env)
-from e2e_support import (AUTOSAVE, CHECKPOINT_FILES, NEW_SET, OLD_SET, OTHER_FILES, leftovers,
-                         require_linux_build, snapshot, write_old_checkpoint)
+from tests.constants import AUTOSAVE, LOCK_FILE, LOCK_WAIT_LINE, PAUSE_MESSAGE
+from tests.e2e.drivers import (FILE_HOLDER, HANG_GUARD, LINUX_EXE, WIN64_EXE, WINE, PtyGame,
+                               prepare_wine, run_wine, wine_env)
+from tests.e2e.e2e_support import (CHECKPOINT_FILES, NEW_SET, OLD_SET, leftovers,
+                                   require_linux_build, snapshot, write_old_checkpoint)
 
-LOCK_WAIT_LINE = "Другая игра сохраняется в этой папке, ждём. Ctrl-C прекращает ожидание."
 NOT_SAVED = "Игра не сохранена"
 UNREAD_LINE = "Сохранение не загружено: Name_hero.txt занят другой программой."
-PAUSE_MESSAGE = "Для продолжения нажмите любую клавишу . . ."
-HOLDER_SOURCE = Path(__file__).resolve().parent / "hold_file.c"
-HOLDER_COMPILER = "x86_64-w64-mingw32-gcc"
 
 
 def checkpoint_of(directory):
@@ -45,7 +41,7 @@ class LockHeldByAnotherGameTest(unittest.TestCase):
         self.addCleanup(game.close)
         at = game.to_autosave()
         # Another game is saving meanwhile: it holds the folder's lock.
-        held = os.open(folder / "save_set.lock", os.O_RDWR | os.O_CREAT, 0o600)
+        held = os.open(folder / LOCK_FILE, os.O_RDWR | os.O_CREAT, 0o600)
         fcntl.flock(held, fcntl.LOCK_EX)
         try:
             game.send(b"k")
@@ -87,7 +83,7 @@ class LoadingScreenKeysTest(unittest.TestCase):
         game.next_key_wait(at)
         game.settle(1.0)
         self.assertTrue(game.in_key_wait())
-        self.assertNotIn(AUTOSAVE, game.output()[at:])
+        self.assertNotIn(AUTOSAVE.encode(), game.output()[at:])
         self.assertEqual(snapshot(folder), before)
 
 
@@ -99,16 +95,10 @@ class UnreadableSaveUnderWineTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         prepare_wine(builds=(WIN64_EXE,), warm=(WIN64_EXE,))
-        if shutil.which(HOLDER_COMPILER) is None:
-            raise AssertionError("%s is needed to build the file holder" % HOLDER_COMPILER)
-        out = BUILD_DIR / "e2e-hold"
-        out.mkdir(parents=True, exist_ok=True)
-        cls.holder = out / "hold_file.exe"
-        built = subprocess.run([HOLDER_COMPILER, "-O1", "-Wall", "-o", str(cls.holder),
-                                str(HOLDER_SOURCE)], stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT, timeout=120)
-        if built.returncode != 0:
-            raise AssertionError("hold_file.c does not build:\n" + built.stdout.decode(errors="replace"))
+        if not FILE_HOLDER.is_file():
+            raise AssertionError("the file holder (%s, of the win64-test preset or its target "
+                                 "e2e_helpers) is not built" % FILE_HOLDER)
+        cls.holder = FILE_HOLDER
 
     def test_a_name_file_held_by_another_program_stops_the_load(self):
         tmp = tempfile.TemporaryDirectory(prefix="tq-held-")

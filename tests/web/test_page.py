@@ -408,7 +408,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.wait(), "y/n")
         self.type("y")
         # The new game's reset waits; after a second the page says why.
-        line = "Другая игра сохраняется в этой папке, ждём. Ctrl-C прекращает ожидание."
+        line = constants.LOCK_WAIT_LINE
         deadline = time.monotonic() + 30
         while line not in self.screen().text:
             self.assertLess(time.monotonic(), deadline, "the waiting tab says nothing")
