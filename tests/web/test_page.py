@@ -369,7 +369,13 @@ class PageTest(unittest.TestCase):
             self.press()
             self.wait()
             self.type("y")
-            self.assertEqual(self.wait(), "word")
+            waiting = self.wait()
+            if waiting == "key":
+                # A reset that lost a step of its own fails, and says so.
+                self.assertIn("Игра не сохранена", self.screen().text)
+                self.press()
+                waiting = self.wait()
+            self.assertEqual(waiting, "word")
             left = int(self.page.evaluate("sessionStorage.getItem('tqCutAfter')"))
             self.page.evaluate("sessionStorage.removeItem('tqCutAfter'); true")
             return cut_after - left
