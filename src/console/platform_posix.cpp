@@ -240,10 +240,14 @@ public:
             term.changed = 0;
         } else {
             set_quiet();
-            // The answer was echoed with its Enter.
-            if (typing_echoed()) term.mid_line = 0;
+            // The answer was echoed with its Enter; an input closed at the
+            // question (Ctrl-D) echoes nothing, and the line stays open.
+            if (typing_echoed() && !input_closed_) term.mid_line = 0;
         }
     }
+
+    int peek_byte() override { return seen(StdioPlatform::peek_byte()); }
+    int get_byte() override { return seen(StdioPlatform::get_byte()); }
 
     void clear_screen() override {
         if (!term.out_is_tty) return;
@@ -343,6 +347,12 @@ public:
 
 private:
     bool watching_ = false;  // paced printing listens for a key
+    bool input_closed_ = false;  // the typed input has ended
+
+    int seen(int byte) {
+        if (byte < 0) input_closed_ = true;
+        return byte;
+    }
 
     // The terminal's own line mode without the echo.
     void set_quiet() {
