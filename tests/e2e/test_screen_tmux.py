@@ -10,7 +10,8 @@ separator stands alone on its row and is as wide as the row (80 dashes at
 most), no battle status line ("HP героя:") is broken in two, and no word is
 split between two rows. When the game ends on the terminal (Ctrl-C at the
 checkpoint, or a death), the shell's prompt after it starts a row of its
-own.
+own. Stopped with Ctrl-Z in a shell and continued with `fg`, the game draws
+again the row it waits at.
 
 The Windows x64 game in a Wine console, in tmux windows of 80 and 120
 columns, follows the same route: its screen from chapter 1's screen clear

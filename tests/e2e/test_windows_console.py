@@ -12,7 +12,8 @@ colour are then.
 Tested here: a key wait takes one press, an arrow or the Delete key (a
 prefix and a code from `_getch`) included; the title in its colours; a
 Cyrillic name typed at hero creation reaches Name_hero.txt in CP1251; Ctrl-C
-at a key wait ends the game and gives the console back as it was.
+at a key wait ends the game and gives the console back as it was; Ctrl-C
+at a question ends the question's row.
 
 Wine's console needs a UTF-8 locale (C.UTF-8 here) to turn the UTF-8 that
 tmux sends into keys and to show Cyrillic at all; in the C locale every
