@@ -40,10 +40,15 @@ void Console::write_at_line_start_or_wrapped(std::string_view text) {
     const std::size_t line = line_end == std::string::npos ? 0 : line_end + 1;
     const std::size_t blank = pending_.find_last_of(" \t");
     std::size_t keep = blank != std::string::npos && blank >= line ? blank : line;
-    // A line set by tabs waits for its line end: it goes down whole if it
-    // does not fit after them.
+    // A line set by tabs waits, from the first of its tabs, for its line
+    // end: it goes down whole if it does not fit after them.
     const std::size_t tab = pending_.find_last_of('\t');
-    if (tab != std::string::npos && tab >= line) keep = tab;
+    if (tab != std::string::npos && tab >= line) {
+        const std::size_t before = pending_.find_last_not_of('\t', tab);
+        keep = before == std::string::npos || before < line ? line : before + 1;
+    }
+    // So does a line after tabs already on the screen.
+    if (line == 0 && pos_.tab_row) keep = 0;
     if (keep > 0) {
         emit(std::string_view(pending_).substr(0, keep));
         pending_.erase(0, keep);
@@ -51,7 +56,33 @@ void Console::write_at_line_start_or_wrapped(std::string_view text) {
     line_start_ = pending_.empty() && pos_.column == 0;
 }
 
-void Console::emit(std::string_view text) { platform_.write(wrap_text(text, pos_, layout_)); }
+void Console::emit(std::string_view text) {
+    breaks_.clear();
+    const std::string laid = wrap_text(text, pos_, layout_, false, &breaks_);
+    write_breaking(laid, 0);
+}
+
+void Console::write_breaking(std::string_view laid, std::size_t offset) {
+    // A line end written over a background colour paints the row it opens
+    // (and the rest of the one it ends, on some terminals): the line ends
+    // that the layout puts in go out over black, as on the console, which
+    // has no line end there.
+    if ((attribute_ >> 4 & 15) == 0 || breaks_.empty()) {
+        platform_.write(laid);
+        return;
+    }
+    std::size_t from = 0;
+    for (const std::size_t at : breaks_) {
+        if (at < offset || at >= offset + laid.size()) continue;
+        const std::size_t k = at - offset;
+        platform_.write(laid.substr(from, k - from));
+        platform_.set_attribute(attribute_ & 15);
+        platform_.write("\n");
+        platform_.set_attribute(attribute_);
+        from = k + 1;
+    }
+    platform_.write(laid.substr(from));
+}
 
 void Console::settle_pending() {
     emit(pending_);
@@ -62,27 +93,41 @@ void Console::settle_pending() {
 std::string_view Console::lay_out(std::string_view text, bool whole, bool as_drawn) {
     settle();
     if (line_start_) read_width();
-    if (width_ == 0 || as_drawn) return text;
+    laid_whole_ = whole;
+    laid_breaks_.clear();
+    if (width_ == 0 || as_drawn) {
+        laid_.clear();
+        return text;
+    }
     LinePosition after = pos_;
-    laid_ = wrap_text(text, after, layout_, whole);
+    laid_ = wrap_text(text, after, layout_, whole, &laid_breaks_);
     return laid_;
 }
 
 void Console::write_laid(std::string_view laid) {
     if (laid.empty()) return;
     settle();
-    platform_.write(laid);
+    const bool ours = !laid_.empty() && laid.data() >= laid_.data() &&
+                      laid.data() + laid.size() <= laid_.data() + laid_.size();
+    if (ours) {
+        breaks_.swap(laid_breaks_);
+        write_breaking(laid, static_cast<std::size_t>(laid.data() - laid_.data()));
+        breaks_.swap(laid_breaks_);
+    } else {
+        platform_.write(laid);
+    }
     if (width_ == 0) {
         line_start_ = laid.back() == '\n';
         return;
     }
-    follow_text(laid, pos_, layout_);
+    follow_text(laid, pos_, layout_, laid_whole_);
     line_start_ = pos_.column == 0;
 }
 
 void Console::attribute(int attribute) {
     // Text already written must come out in the colour it was written in.
     flush();
+    attribute_ = attribute & 0xFF;
     platform_.set_attribute(attribute);
 }
 

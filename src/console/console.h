@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/platform.h"
 #include "console/wrap.h"
@@ -118,6 +119,8 @@ private:
     void settle_pending();
     // Lays out and writes text whose last word is complete.
     void emit(std::string_view text);
+    // Writes laid text that starts at `offset` of the text breaks_ belongs to.
+    void write_breaking(std::string_view laid, std::size_t offset);
     // The next output begins a line: the width is read again there.
     void now_at_line_start();
     void read_width();
@@ -133,5 +136,13 @@ private:
     // after it, which may still grow.
     std::string pending_;
     std::string laid_;
+    // The line ends that the layout put into the text being written, and
+    // into laid_.
+    std::vector<std::size_t> breaks_;
+    std::vector<std::size_t> laid_breaks_;
+    // laid_ is a separator's row.
+    bool laid_whole_ = false;
+    // The colour set last (white on black until one is set).
+    int attribute_ = 15;
     bool reading_ = false;
 };

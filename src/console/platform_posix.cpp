@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -83,10 +84,53 @@ void at_exit() {
 
 // Ctrl-Z gives the terminal back in its own mode and colours while the game
 // is stopped; when it goes on in the foreground (fg), the game's mode and
-// colour are set again. Only async-signal-safe calls.
+// colour are set again, and the row it was at is drawn again below what the
+// shell printed meanwhile, so that the question or the paragraph it waits at
+// is on the screen. Only async-signal-safe calls.
 struct termios stopped_mode {};
 volatile sig_atomic_t stopped_mode_saved = 0;
 volatile sig_atomic_t stopped_coloured = 0;
+volatile sig_atomic_t stopped_here = 0;  // stopped by Ctrl-Z, not yet redrawn
+
+// What is on the screen of the game's last rows, as it was written (colours
+// included): the last row that showed something, the empty rows after it,
+// and the row the cursor is on. The game keeps two copies and only ever
+// changes the one the signal handler does not read.
+struct ShownRows {
+    static constexpr int capacity = 2048;
+    char bytes[capacity];
+    int shown_length = 0;   // the last row that showed something, first in bytes
+    int shown_colour = -1;  // the colour it began in
+    int empty_rows = 0;     // rows ended since with nothing shown on them
+    int row_length = 0;     // the cursor's row, after it in bytes
+    int row_colour = -1;
+    int row_shows = 0;      // the cursor's row shows something
+};
+ShownRows shown_rows[2];
+volatile sig_atomic_t shown_now = 0;  // the copy the handler reads
+
+void write_colour(int colour) {
+    if (colour < 0 || !term.coloured) return;
+    char sgr[sgr_size];
+    write_all(STDOUT_FILENO, sgr, sgr_for(colour, sgr));
+}
+
+// Continued after Ctrl-Z: the cursor is at the start of a row below the
+// shell's lines; the game's rows are drawn there again.
+void redraw_rows() {
+    const ShownRows& r = shown_rows[shown_now];
+    write_all(STDOUT_FILENO, "\r", 1);
+    if (!r.row_shows && r.shown_length > 0) {
+        write_colour(r.shown_colour);
+        write_all(STDOUT_FILENO, r.bytes, static_cast<size_t>(r.shown_length));
+        for (int i = 0; i <= r.empty_rows && i < 3; ++i) write_all(STDOUT_FILENO, "\n", 1);
+    }
+    if (r.row_length > 0) {
+        write_colour(r.row_colour);
+        write_all(STDOUT_FILENO, r.bytes + r.shown_length, static_cast<size_t>(r.row_length));
+    }
+    write_colour(term.attribute);
+}
 
 void on_stop_continue(int sig);
 
@@ -114,6 +158,8 @@ void resume_terminal() {
         term.coloured = 1;
     }
     stopped_coloured = 0;
+    if (stopped_here && term.out_is_tty) redraw_rows();
+    stopped_here = 0;
 }
 
 void on_stop_continue(int sig) {
@@ -122,6 +168,7 @@ void on_stop_continue(int sig) {
         stopped_mode_saved =
             term.saved && term.changed && ::tcgetattr(term.tty, &stopped_mode) == 0 ? 1 : 0;
         stopped_coloured = term.coloured;
+        stopped_here = 1;
         restore_terminal();
         // Stop for real; the handler comes back once the game is continued
         // (or at once, where nobody could continue it and the system does
@@ -201,19 +248,30 @@ public:
     void write(std::string_view bytes) override {
         StdioPlatform::write(bytes);
         if (!bytes.empty()) term.mid_line = bytes.back() != '\n';
+        if (term.out_is_tty) keep_shown(bytes);
+    }
+
+    // What was written is on the screen, and what a redraw after Ctrl-Z
+    // would draw.
+    void flush() override {
+        StdioPlatform::flush();
+        if (term.out_is_tty) publish_shown();
     }
 
     void set_attribute(int attribute) override {
         if (!term.out_is_tty) return;
         char sgr[sgr_size];
-        std::cout.write(sgr, static_cast<std::streamsize>(sgr_for(attribute, sgr)));
-        std::cout.flush();
+        const std::size_t n = sgr_for(attribute, sgr);
+        std::cout.write(sgr, static_cast<std::streamsize>(n));
+        row_.append(sgr, n);
+        colour_ = attribute & 0xFF;
+        flush();
         term.coloured = 1;
         term.attribute = attribute & 0xFF;
     }
 
     void wait_key() override {
-        std::cout.flush();
+        flush();
         if (term.tty < 0 || !term.saved) return;  // no terminal: nothing to wait for
         struct termios raw = term.original;
         raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
@@ -240,14 +298,31 @@ public:
             term.changed = 0;
         } else {
             set_quiet();
-            // The answer was echoed with its Enter.
-            if (typing_echoed()) term.mid_line = 0;
+            // The answer was echoed with its Enter; an input closed at the
+            // question (Ctrl-D) echoes nothing, and the line stays open.
+            if (typing_echoed() && !input_closed_) {
+                term.mid_line = 0;
+                end_shown_row();
+                publish_shown();
+            }
         }
     }
 
+    int peek_byte() override {
+        flush();
+        return seen(StdioPlatform::peek_byte());
+    }
+    int get_byte() override { return seen(StdioPlatform::get_byte()); }
+
     void clear_screen() override {
         if (!term.out_is_tty) return;
-        std::cout << "\x1b[2J\x1b[H" << std::flush;
+        std::cout << "\x1b[2J\x1b[H";
+        shown_.clear();
+        empty_rows_ = 0;
+        row_.clear();
+        row_colour_ = colour_;
+        row_shows_ = false;
+        flush();
         term.mid_line = 0;
     }
 
@@ -343,6 +418,65 @@ public:
 
 private:
     bool watching_ = false;  // paced printing listens for a key
+    bool input_closed_ = false;  // the typed input has ended
+
+    int seen(int byte) {
+        if (byte < 0) input_closed_ = true;
+        return byte;
+    }
+
+    // The rows a redraw shows (ShownRows), kept as the text is written.
+    std::string shown_;
+    int shown_colour_ = -1;
+    int empty_rows_ = 0;
+    std::string row_;
+    int row_colour_ = -1;
+    bool row_shows_ = false;
+    int colour_ = -1;
+
+    void end_shown_row() {
+        if (row_shows_) {
+            shown_.swap(row_);
+            shown_colour_ = row_colour_;
+            empty_rows_ = 0;
+        } else if (!shown_.empty()) {
+            ++empty_rows_;
+        }
+        row_.clear();
+        row_colour_ = colour_;
+        row_shows_ = false;
+    }
+
+    void keep_shown(std::string_view bytes) {
+        for (const char c : bytes) {
+            if (c == '\n') {
+                end_shown_row();
+                continue;
+            }
+            row_ += c;
+            if (c != ' ' && c != '\t' && c != '\r') row_shows_ = true;
+        }
+    }
+
+    // Hands the rows to the signal handler: the copy it does not read is
+    // written, then it is told to read that one.
+    void publish_shown() {
+        const int next = 1 - shown_now;
+        ShownRows& r = shown_rows[next];
+        const std::size_t room = ShownRows::capacity;
+        const bool row_fits = row_.size() <= room;
+        const bool both_fit = row_fits && shown_.size() + row_.size() <= room;
+        r.shown_length = both_fit ? static_cast<int>(shown_.size()) : 0;
+        r.shown_colour = shown_colour_;
+        r.empty_rows = empty_rows_;
+        r.row_length = row_fits ? static_cast<int>(row_.size()) : 0;
+        r.row_colour = row_colour_;
+        r.row_shows = row_fits && row_shows_;
+        if (both_fit) shown_.copy(r.bytes, shown_.size());
+        if (row_fits) row_.copy(r.bytes + r.shown_length, row_.size());
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        shown_now = next;
+    }
 
     // The terminal's own line mode without the echo.
     void set_quiet() {

@@ -11,10 +11,16 @@
 // Inside those rows a line breaks at the last blank before the right edge,
 // and that blank becomes the line end; a word that has no blank before it on
 // its row and does not fit is broken at the edge. Two kinds of text are kept
-// together: a line set far right by tabs ("HP героя:") starts the next row at
-// column 0 rather than break in two, and a dash standing between blanks (the
-// dash of a dialogue) never starts a row, the break goes before the word in
-// front of it. A tab goes on to the next multiple of 8. A character takes the
+// together: a line set far right by tabs ("HP героя:") that does not fit
+// where the tabs put it starts at column 0 rather than break in two (at
+// column 0 of its own row when nothing but tabs stands before it on the row,
+// so that no row of tabs is left empty above it), and a dash standing between
+// blanks (the dash of a dialogue) never starts a row, the break goes before
+// the word in front of it. A tab goes on to the next multiple of 8; on a row
+// of the console's own 80 columns a tab that reaches the edge goes on to the
+// next row, as on the console, and the tabs after it count from column 0
+// there. A blank after a full row of a separator stays, as on the console:
+// only a blank where a line of text broke is dropped. A character takes the
 // columns a terminal gives it (console/columns.h).
 //
 // These are pure functions of the text, the position on the row and the
@@ -22,6 +28,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The width of the console the game's screens were drawn for.
 inline constexpr int console_columns = 80;
@@ -58,6 +65,9 @@ struct LinePosition {
     // The row was begun by the row before filling up, not by a line end: a
     // blank here is where the line broke, and is not written.
     bool row_moved = false;
+    // The row holds tabs and nothing else: a line set by them that does not
+    // fit may still start at column 0 of this row.
+    bool tab_row = false;
 
     bool operator==(const LinePosition&) const = default;
 };
@@ -67,9 +77,14 @@ struct LinePosition {
 // row, and after a full row when the terminal does not go on by itself.
 // `pos` moves to where the text ends. `whole` text (the logo, the separator)
 // is never broken at blanks: it only goes on to the next row at the edge. A
-// layout of width 0 leaves the text as it is.
+// layout of width 0 leaves the text as it is. A row of nothing but tabs that
+// a line set by them leaves for column 0 is taken back by a carriage return.
+// `inserted`, if given, gets the places in the result of the line ends that
+// the layout put in (not those of the text), in order.
 std::string wrap_text(std::string_view text, LinePosition& pos, const Layout& layout,
-                      bool whole = false);
+                      bool whole = false, std::vector<std::size_t>* inserted = nullptr);
 
-// Moves `pos` over text that wrap_text laid out, as it is written.
-void follow_text(std::string_view text, LinePosition& pos, const Layout& layout);
+// Moves `pos` over text that wrap_text laid out, as it is written; `whole`
+// as for wrap_text.
+void follow_text(std::string_view text, LinePosition& pos, const Layout& layout,
+                 bool whole = false);

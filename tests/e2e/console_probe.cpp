@@ -4,8 +4,9 @@
 //
 //   console_probe REPORT INPUT_CP OUTPUT_CP ATTRIBUTE GAME.EXE
 //
-// The report is one line, "exit=E input_cp=I output_cp=O attribute=A", the
-// exit code of the game and the console's state once it has ended (numbers in
+// The report is one line, "exit=E input_cp=I output_cp=O attribute=A
+// column=C", the exit code of the game and the console's state once it has
+// ended: its code pages, its colour and the cursor's column (numbers in
 // decimal). The probe itself outlives a Ctrl-C meant for the game: its handler
 // takes the event, so it can still look at the console afterwards. (A handler
 // rather than ignoring Ctrl-C outright: that would be inherited by the game.)
@@ -65,11 +66,16 @@ int main(int argc, char** argv) {
 
     CONSOLE_SCREEN_BUFFER_INFO info;
     long now_attribute = -1;
-    if (GetConsoleScreenBufferInfo(out, &info)) now_attribute = info.wAttributes;
+    long column = -1;
+    if (GetConsoleScreenBufferInfo(out, &info)) {
+        now_attribute = info.wAttributes;
+        column = info.dwCursorPosition.X;
+    }
     char line[160];
-    std::snprintf(line, sizeof line, "exit=%lu input_cp=%u output_cp=%u attribute=%ld\n",
+    std::snprintf(line, sizeof line,
+                  "exit=%lu input_cp=%u output_cp=%u attribute=%ld column=%ld\n",
                   static_cast<unsigned long>(code), GetConsoleCP(), GetConsoleOutputCP(),
-                  now_attribute);
+                  now_attribute, column);
     std::FILE* f = std::fopen(report, "w");
     if (!f) return fail("fopen");
     std::fputs(line, f);

@@ -323,9 +323,25 @@ class EndOfInputTest(PtyTestCase):
         self.assertEqual(game.wait_exit(), 0)
         self.assertEqual(snapshot(self.dir), {})
         self.assert_terminal_restored(game)
-        self.assertTrue(game.output().endswith(RESET), game.output()[-60:])
+        self.assert_prompt_on_a_row_of_its_own(game)
         # No message was printed for the closed input.
         self.assertNotIn(u("Неправильный ввод!"), game.output())
+
+    def assert_prompt_on_a_row_of_its_own(self, game):
+        # Ctrl-D echoes nothing: the question's row is ended after the
+        # colours are put back, so that the shell's prompt starts a new row.
+        self.assertTrue(game.output().endswith(RESET + CRLF), game.output()[-60:])
+
+    def test_ctrl_d_at_the_name_question_ends_the_question_row(self):
+        game = self.start()
+        self.through_title(game)
+        game.send(b"y\n")
+        game.wait_for(u("Введите имя своего героя:"))
+        game.settle(QUIET)
+        game.send(b"\x04")
+        self.assertEqual(game.wait_exit(), 0)
+        self.assert_terminal_restored(game)
+        self.assert_prompt_on_a_row_of_its_own(game)
 
     def test_ctrl_d_at_load_question_ends_with_0_and_touches_no_file(self):
         write_checkpoint(self.dir, chapter=4, hero_class=2, hp=120, dead=2)
@@ -339,6 +355,7 @@ class EndOfInputTest(PtyTestCase):
         self.assertEqual(game.wait_exit(), 0)
         self.assertEqual(snapshot(self.dir), before)
         self.assertNotIn(u(LOADING), game.output())
+        self.assert_prompt_on_a_row_of_its_own(game)
 
 
 class MultiByteKeyTest(PtyTestCase):

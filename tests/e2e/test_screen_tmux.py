@@ -10,7 +10,8 @@ separator stands alone on its row and is as wide as the row (80 dashes at
 most), no battle status line ("HP героя:") is broken in two, and no word is
 split between two rows. When the game ends on the terminal (Ctrl-C at the
 checkpoint, or a death), the shell's prompt after it starts a row of its
-own.
+own. Stopped with Ctrl-Z in a shell and continued with `fg`, the game draws
+again the row it waits at.
 
 The Windows x64 game in a Wine console, in tmux windows of 80 and 120
 columns, follows the same route: its screen from chapter 1's screen clear
@@ -411,3 +412,72 @@ class WineConsoleScreenTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class StoppedAndContinuedTest(unittest.TestCase):
+    """Ctrl-Z stops the game and gives the shell its terminal; after `fg`
+    the game draws again, below the shell's lines, the row it waits at: the
+    question, or the last row shown before a key wait. It then goes on
+    taking keys and answers as before."""
+
+    def setUp(self):
+        tmp = tempfile.TemporaryDirectory(prefix="tq-stop-")
+        self.addCleanup(tmp.cleanup)
+        self.dir = Path(tmp.name)
+        env = {"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "TERM": "xterm",
+               "PS1": PROMPT, "HOME": str(self.dir)}
+        self.window = TmuxWindow("bash --norc --noprofile -i", env, 80, 50,
+                                 options=(("status", "off"),), folder=self.dir)
+        self.addCleanup(self.window.close)
+        # The shell may set a prompt of its own at start: ours is set first.
+        self.window.type("PS1='%s'" % PROMPT)
+        self.window.send("Enter")
+        self.window.wait_for_row(PROMPT, start=True)
+        self.window.type("cd %s && %s" % (self.dir, LINUX_EXE))
+        self.window.send("Enter")
+
+    def settled(self):
+        last, since = None, time.monotonic()
+        deadline = since + HANG_GUARD
+        while time.monotonic() < deadline:
+            rows = self.window.rows()
+            if rows != last:
+                last, since = rows, time.monotonic()
+            elif time.monotonic() - since > 0.5:
+                return rows
+            time.sleep(0.02)
+        raise AssertionError("the window never settled: %r" % last)
+
+    def stop_and_continue(self):
+        """Ctrl-Z, then fg; gives the rows shown after the shell's "fg"."""
+        self.window.send("C-z")
+        self.window.wait_for_row("Stopped")
+        self.window.wait_for_row(PROMPT, start=True)
+        self.window.type("fg")
+        self.window.send("Enter")
+        self.window.wait_for_row(PROMPT + "fg", start=True)
+        self.settled()
+        return self.window.wait_for_row(PROMPT + "fg", start=True)[1:]
+
+    def test_the_question_is_drawn_again_and_answered_after_fg(self):
+        self.window.wait_for_row("~Drakmoor~")
+        self.settled()
+        self.window.send("k")
+        question = "Желаете начать новую игру(y/n):"
+        self.window.wait_for_row(question)
+        self.settled()
+        after = self.stop_and_continue()
+        # The shell names the job it continues; the question comes below.
+        self.assertEqual(after[-1].strip(), question, after)
+        self.window.type("n")
+        self.window.send("Enter")
+        rows = self.window.wait_for_row("Желаете загрузить сохранение(y/n):")
+        self.assertEqual(rows[-1].strip(), "Желаете загрузить сохранение(y/n):")
+
+    def test_the_title_is_drawn_again_at_its_key_wait(self):
+        self.window.wait_for_row("~Drakmoor~")
+        self.settled()
+        after = self.stop_and_continue()
+        self.assertEqual(after[-1].strip(), "~Drakmoor~", after)
+        self.window.send("k")
+        self.window.wait_for_row("Желаете начать новую игру(y/n):")

@@ -12,7 +12,8 @@ colour are then.
 Tested here: a key wait takes one press, an arrow or the Delete key (a
 prefix and a code from `_getch`) included; the title in its colours; a
 Cyrillic name typed at hero creation reaches Name_hero.txt in CP1251; Ctrl-C
-at a key wait ends the game and gives the console back as it was.
+at a key wait ends the game and gives the console back as it was; Ctrl-C
+at a question ends the question's row.
 
 Wine's console needs a UTF-8 locale (C.UTF-8 here) to turn the UTF-8 that
 tmux sends into keys and to show Cyrillic at all; in the C locale every
@@ -572,3 +573,40 @@ class CtrlCTest(ConsoleTest):
 
     def test_ctrl_c_at_a_key_wait_ends_the_game_and_gives_the_console_back(self):
         self.in_parallel({"title": self.at_the_title, "tip": self.at_the_tip})
+
+
+class LastLineEndedTest(ConsoleTest):
+    """However the game ends, its last line is ended, so that what the
+    console shows next (a prompt) starts a row of its own: Ctrl-C at a
+    question leaves the cursor after the question, mid-row, and the game
+    ends that row."""
+
+    def ctrl_c_at(self, name, to_question):
+        d = self.folder(name)
+        if name == "load question":
+            write_checkpoint(d, chapter=4)
+        w = self.start(d)
+        question = to_question(w)
+        w.keys("C-c")
+        report = w.wait_report()
+        self.assertIn(report["exit"], CTRL_C_EXIT_CODES)
+        self.assertEqual(report["column"], 0, "the cursor's column after the game")
+        # The question's row is as it was, the cursor was after it.
+        self.assertEqual(w.written_rows()[-1], on_screen(question))
+
+    def new_game_question(self, w):
+        self.at_title(w)
+        self.press(w, "k")
+        return NEW_GAME_QUESTION
+
+    def load_question(self, w):
+        self.new_game_question(w)
+        self.answer(w, "n")
+        return LOAD_QUESTION
+
+    def test_ctrl_c_at_a_question_ends_its_row(self):
+        self.in_parallel({
+            "new game question": lambda: self.ctrl_c_at("new game question",
+                                                        self.new_game_question),
+            "load question": lambda: self.ctrl_c_at("load question", self.load_question),
+        })
