@@ -61,8 +61,12 @@
 
   // --- The terminal ----------------------------------------------------------
 
+  // The player's font size, once A− or A+ was pressed; until then the page
+  // picks one (FONT_FIRST, smaller where 80 columns would not fit, down to
+  // FONT_READABLE).
   const FONT_MIN = 8, FONT_MAX = 40, FONT_FIRST = 16, FONT_READABLE = 14;
-  let fontSize = Math.min(FONT_MAX, Math.max(FONT_MIN, parseInt(setting(fontKey), 10) || FONT_FIRST));
+  const chosen = parseInt(setting(fontKey), 10);
+  let fontSize = chosen >= FONT_MIN && chosen <= FONT_MAX ? chosen : 0;
 
   const term = new Terminal({
     cols: fixedCols || 80,
@@ -73,7 +77,7 @@
     // A cleared screen goes up into the scrollback, to be read again.
     scrollOnEraseInDisplay: true,
     fontFamily: "'DejaVu Sans Mono', 'Liberation Mono', Consolas, monospace",
-    fontSize: fontSize,
+    fontSize: fontSize || FONT_FIRST,
     // The sixteen colours of a Windows console, for which the story was made.
     theme: {
       background: "#000000", foreground: "#c0c0c0", cursor: "#c0c0c0",
@@ -115,12 +119,12 @@
     const bar = scrollbarWidth();
     const cell = cellAt100();
     let size = fontSize;
-    if (!fixedCols) {
-      // The largest size not above the player's at which 80 x 25 fits, but
-      // no smaller than a readable one (or the player's, if that is smaller).
+    if (!size) {
+      // The largest size up to the first one at which 80 x 25 fits, but no
+      // smaller than a readable one: then fewer columns instead.
       const fits = Math.floor(Math.min((width - bar) / (80 * cell.width),
                                        height / (25 * cell.height)) * 100);
-      size = Math.max(Math.min(fontSize, FONT_READABLE), Math.min(fontSize, fits));
+      size = fixedCols ? FONT_FIRST : Math.max(FONT_READABLE, Math.min(FONT_FIRST, fits));
     }
     term.options.fontSize = size;
     const cols = fixedCols || Math.max(20, Math.min(80, Math.floor((width - bar) / (cell.width * size / 100))));
@@ -468,15 +472,37 @@
   term.onData(key);
 
   // A tap on the terminal opens the on-screen keyboard and, where the game
-  // waits for any key, is that key. A swipe scrolls instead.
+  // waits for any key, is that key. A swipe scrolls through what was shown
+  // before (unless the terminal scrolls by itself for it).
   let touch = null;
+  function rowHeight() {
+    const screen = host.querySelector(".xterm-screen");
+    return screen ? screen.getBoundingClientRect().height / term.rows : 16;
+  }
   area.addEventListener("touchstart", (event) => {
     const t = event.changedTouches[0];
-    touch = event.touches.length === 1 ? { x: t.clientX, y: t.clientY, at: performance.now() } : null;
+    touch = event.touches.length !== 1 ? null : {
+      x: t.clientX, y: t.clientY, at: performance.now(), lastY: t.clientY, pending: 0,
+      moved: false, viewport: term.buffer.active.viewportY, own: true,
+    };
+  }, { passive: true });
+  area.addEventListener("touchmove", (event) => {
+    if (!touch) return;
+    const t = event.changedTouches[0];
+    if (Math.hypot(t.clientX - touch.x, t.clientY - touch.y) >= 12) touch.moved = true;
+    if (term.buffer.active.viewportY !== touch.viewport) touch.own = false;
+    touch.pending += t.clientY - touch.lastY;
+    touch.lastY = t.clientY;
+    const rows = Math.trunc(touch.pending / rowHeight());
+    if (rows && touch.own) {
+      term.scrollLines(-rows);
+      touch.pending -= rows * rowHeight();
+      touch.viewport = term.buffer.active.viewportY;
+    }
   }, { passive: true });
   area.addEventListener("touchend", (event) => {
     const t = event.changedTouches[0];
-    const tap = touch && Math.hypot(t.clientX - touch.x, t.clientY - touch.y) < 12 &&
+    const tap = touch && !touch.moved && Math.hypot(t.clientX - touch.x, t.clientY - touch.y) < 12 &&
                 performance.now() - touch.at < 600;
     touch = null;
     if (!tap) return;
