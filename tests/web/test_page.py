@@ -12,7 +12,8 @@ same dice on every run. The pacing's clock (performance.now) stays real.
 needs <build root>/web from the web preset and chromium (TQ_CHROMIUM names
 another), and is skipped without them unless TQ_REQUIRE_BROWSER is set;
 TQ_WEB_SHOT names where the title's screenshot goes (default:
-<build root>/web-title.png); TQ_WEB_DEBUG=1 prints what the game waits for
+<build root>/web-title.png), TQ_WEB_PHONE_SHOT where the phone's goes
+(default: <build root>/web-phone.png); TQ_WEB_DEBUG=1 prints what the game waits for
 at each step, with the screen's last line.
 """
 
@@ -818,6 +819,9 @@ class PageTest(unittest.TestCase):
         self.type("1")
         scr = self.play_until(lambda s, w: "~Иван~" in s.text)
         self.assertIsNotNone(scr.find("~Иван~ По образу жизни - мечник."), scr.text[-1500:])
+        shot = Path(os.environ.get("TQ_WEB_PHONE_SHOT", BUILD / "web-phone.png"))
+        self.page.screenshot(shot)
+        self.assertGreater(shot.stat().st_size, 10000)
         # The story's lines are wrapped by the game to the columns of the
         # phone (the title's logo is wider than a phone).
         for row in scr.rows[scr.find("<Первый этап:Начало пути...>")[0]:]:
