@@ -4,11 +4,13 @@
 // a key, the save files in the browser's local storage, and a new game once
 // one is over.
 //
-// The size: the font is the player's (A− / A+, kept by the page; 16 px at
-// first). The terminal is 80 x 25, the size the game's screens are drawn
-// for, where that fits; a narrower window first gets a smaller font, down to
-// 14 px, then fewer columns, and the game lays its lines out for them.
-// "?cols=N&rows=M" in the address fixes the size instead.
+// The size: the font is 16 px, and the terminal 80 x 25, the size the
+// game's screens are drawn for, where that fits; a narrower window first gets
+// a smaller font, down to 14 px, then fewer columns, and the game lays its
+// lines out for them. Once the player picks a size (A− / A+, kept by the
+// page), that size it is, with the columns that fit. The sizes are CSS
+// pixels, so the browser's zoom makes the text bigger. "?cols=N&rows=M" in
+// the address fixes the size instead.
 //
 // Beside the terminal the page keeps a plain text of everything shown (the
 // transcript, without escape codes, with the player's answers as typed),
@@ -367,7 +369,10 @@
   }
 
   async function saveUpload(list) {
-    if (!game || !game.module._tq_import_save) return;
+    if (!game || !game.module._tq_import_save) {
+      say("Игра ещё загружается: повторите через мгновение.", true);
+      return;
+    }
     const offered = await offeredFiles(list);
     if (!offered) return;
     refusal = null;
