@@ -1,7 +1,7 @@
 #include "save/name_encoding.h"
 
 #include <array>
-#include <cstdint>
+#include <utility>
 
 #include "console/utf8.h"
 
