@@ -209,6 +209,7 @@
   const NARRATION_KEPT = 400;  // entries kept for reading back
   let announced = 0;           // how much of the transcript is announced
   let skipEcho = false;        // the next text starts with an answer's echo
+  const DRAWING = /^\s*(?:[#1_]{20,}|-{10,})\s*$/;
 
   function announce(reading) {
     const all = transcript.text();
@@ -219,6 +220,9 @@
     }
     announced = all.length;
     skipEcho = reading;
+    // The logo's rows of signs and the separators' dashes are drawings, not
+    // words: a screen reader would spell them out sign by sign.
+    text = text.split("\n").filter((line) => !DRAWING.test(line)).join("\n");
     text = text.replace(/\t/g, " ").replace(/[ ]+\n/g, "\n").replace(/\n{3,}/g, "\n\n").trim();
     if (!text) return;
     const entry = document.createElement("p");

@@ -701,6 +701,8 @@ class PageTest(unittest.TestCase):
         props, entries = self.ax_log()
         self.assertEqual(props.get("live"), "polite")
         self.assertIn("~Drakmoor~", entries[-1])
+        # The logo is a drawing: it is not spelled out sign by sign.
+        self.assertNotIn("#" * 20, " ".join(entries))
         self.press()
         self.assertEqual(self.wait(), "y/n")
         props, after = self.ax_log()
