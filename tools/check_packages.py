@@ -12,7 +12,9 @@ the version of project(textquest VERSION ...) in CMakeLists.txt:
   textquest-<version>-linux-x86_64.tar.gz  textquest (x86-64 ELF, executable),
                                            README.txt
   textquest-<version>-web.zip              index.html, page.js, textquest.js,
-                                           textquest.wasm, xterm.js, xterm.css
+                                           textquest.wasm, xterm.js, xterm.css,
+                                           fflate.js, manifest.webmanifest, sw.js,
+                                           icon-192.png, icon-512.png
 
 each with one top folder named like the archive and nothing else in it. The
 guide (README.txt) must have a Russian and an English part, each naming the
@@ -207,7 +209,8 @@ class Archive:
         return "\n".join(lines)
 
 
-WEB_FILES = ["index.html", "page.js", "textquest.js", "textquest.wasm", "xterm.js", "xterm.css"]
+WEB_FILES = ["index.html", "page.js", "textquest.js", "textquest.wasm", "xterm.js", "xterm.css",
+             "fflate.js", "manifest.webmanifest", "sw.js", "icon-192.png", "icon-512.png"]
 
 
 def member_problems(archive, top, expected):

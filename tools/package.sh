@@ -69,9 +69,10 @@ web_name=textquest-$version-web
 web_out=$build/web/package
 rm -rf "$web_out"
 mkdir -p "$web_out/$web_name"
-for f in index.html page.js textquest.js textquest.wasm xterm.js xterm.css; do
+# (The build lists them in page-files.txt.)
+while read -r f; do
   cp "$build/web/$f" "$web_out/$web_name/"
-done
+done < "$build/web/page-files.txt"
 (cd "$web_out" && cmake -E tar cf "$dist/$web_name.zip" --format=zip "$web_name")
 echo "-> $dist/$web_name.zip"
 

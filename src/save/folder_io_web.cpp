@@ -61,6 +61,10 @@ EM_ASYNC_JS(int, tq_lock_take, (const char* name, int wait_ms), {
     });
 });
 
+// 1 while the page itself holds that lock around a call into the game (a
+// save loaded from files).
+EM_JS(int, tq_lock_held_by_page, (), { return Module.tqLockHeldByPage ? 1 : 0; });
+
 EM_JS(void, tq_lock_give, (), {
     const release = Module.tqLockRelease;
     Module.tqLockRelease = null;
@@ -95,6 +99,7 @@ public:
     PageFiles() : ItemFiles(storage_) {}
 
     LockOutcome lock(const std::string& path, const std::function<void()>& waiting) override {
+        if (tq_lock_held_by_page()) return {std::make_unique<Nothing>(), Error::None};
         const std::string name = "textquest/" + path;
         int got = tq_lock_take(name.c_str(), 1000);
         if (got == 0) {

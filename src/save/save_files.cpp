@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "save/name_encoding.h"
 #include "save/number_reader.h"
 
 // A load sees the whole of any name file it takes.
@@ -100,7 +101,8 @@ std::string Load_name_hero(SaveStore& store) {
     std::optional<std::string> content = store.read(name_file).content;
     if (content && content->size() > max_name_file) content.reset();
     NumberReader reader(std::move(content));
-    return reader.word(max_loaded_name).value_or(std::string());
+    // Saved by this program or by one whose text is the other encoding.
+    return name_for_this_program(reader.word(max_loaded_name).value_or(std::string()), max_loaded_name);
 }
 
 void Load_inv_and_eqip(SaveStore& store, Backpack& backpack, Equipment& equipment,

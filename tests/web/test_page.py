@@ -12,16 +12,22 @@ same dice on every run. The pacing's clock (performance.now) stays real.
 needs <build root>/web from the web preset and chromium (TQ_CHROMIUM names
 another), and is skipped without them unless TQ_REQUIRE_BROWSER is set;
 TQ_WEB_SHOT names where the title's screenshot goes (default:
-<build root>/web-title.png); TQ_WEB_DEBUG=1 prints what the game waits for
+<build root>/web-title.png), TQ_WEB_PHONE_SHOT where the phone's goes
+(default: <build root>/web-phone.png); TQ_WEB_DEBUG=1 prints what the game waits for
 at each step, with the screen's last line.
 """
 
+import io
 import json
 import os
 import re
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
 import unittest
+import zipfile
 from pathlib import Path
 
 from tests import constants
@@ -231,7 +237,7 @@ class PageTest(unittest.TestCase):
             elif waiting == "word":
                 self.type("Иван")
             elif waiting == "class":
-                self.type("2")
+                self.type(answers.get(waiting, "2"))
             elif waiting == "reading mode":
                 self.type("1")
             elif waiting in ("zone", "menu", "number"):
@@ -505,6 +511,503 @@ class PageTest(unittest.TestCase):
         print("\nlogo in the page: %.4f s, ratio %.4f to 1.6 s" % (seconds, ratio),
               file=sys.stderr)
         self.assertLess(abs(ratio - 1), 0.02)
+
+    # --- The page as a player: saves out and in, transcript, screen readers,
+    # --- phones, offline -------------------------------------------------------
+
+    def click(self, element_id):
+        self.page.evaluate("document.getElementById(%s).click(); true" % json.dumps(element_id))
+
+    def downloaded(self, element_id, name):
+        """Clicks the control and returns the bytes of the file it downloads."""
+        folder = Path(tempfile.mkdtemp(prefix="tq-download-"))
+        self.addCleanup(shutil.rmtree, folder, True)
+        self.browser.send("Browser.setDownloadBehavior",
+                          {"behavior": "allow", "downloadPath": str(folder)})
+        self.click(element_id)
+        target = folder / name
+        deadline = time.monotonic() + browser.HANG_GUARD
+        # Chromium writes a partial file under another name and renames it when done.
+        while not target.exists():
+            if time.monotonic() > deadline:
+                self.fail("no %s was downloaded: %s" % (name, list(folder.iterdir())))
+            time.sleep(0.05)
+        return target.read_bytes()
+
+    def offer(self, paths):
+        """Gives the files to "Загрузить сохранение", as a player picking them would."""
+        root = self.page.send("DOM.getDocument")["root"]["nodeId"]
+        node = self.page.send("DOM.querySelector", {"nodeId": root, "selector": "#save-upload"})
+        self.page.send("DOM.setFileInputFiles",
+                       {"nodeId": node["nodeId"], "files": [str(p) for p in paths]})
+
+    def offer_and_reload(self, paths):
+        before = self.page.evaluate("performance.timeOrigin")
+        self.offer(paths)
+        self.page._wait_for_the_game(before)
+        self.waits = 0
+        self.unanswered = None
+
+    def refusal(self, paths):
+        """The message of a refused offer."""
+        self.page.evaluate("document.getElementById('notice').textContent = ''; true")
+        self.offer(paths)
+        return self.page.evaluate("""new Promise(r => { const go = () => {
+            const n = document.getElementById('notice');
+            if (n.textContent) return r([n.textContent, n.classList.contains('refused')]);
+            setTimeout(go, 10); }; go(); })""")
+
+    def save_folder(self, files):
+        folder = Path(tempfile.mkdtemp(prefix="tq-offer-"))
+        self.addCleanup(shutil.rmtree, folder, True)
+        for name, content in files.items():
+            (folder / name).write_bytes(content)
+        return folder
+
+    def seed(self, files):
+        self.page.evaluate("".join("localStorage.setItem(%s, %s);" % (
+            json.dumps("textquest/" + k), json.dumps(v)) for k, v in files.items()) + " true")
+
+    def title_then_load(self):
+        """From the title: no new game, the load, up to the next chapter's heading."""
+        self.assertEqual(self.wait(), "key")
+        self.press()
+        self.assertEqual(self.wait(), "y/n")
+        self.type("n")
+        self.assertEqual(self.wait(), "y/n")
+        self.type("y")
+
+    def test_the_save_downloaded_after_chapter_1_loads_in_the_linux_program(self):
+        linux = BUILD / "linux" / "textquest"
+        self.assertTrue(linux.is_file(), "needs the Linux build (preset linux) in %s" % linux)
+        self.open()
+        self.play_until(lambda s, w: w == "key" and s.find(CHAPTER_2) is not None,
+                        {"class": "1"})
+        saved = self.saves()
+        archive = zipfile.ZipFile(io.BytesIO(self.downloaded("save-download", "textquest-save.zip")))
+        files = {name: archive.read(name) for name in archive.namelist()}
+        self.assertEqual(sorted(files), sorted(SAVE_FILES))
+        self.assertEqual(files, {k: v.encode("utf-8") for k, v in saved.items()})
+        self.assertEqual(files["outfile.txt"].split()[:2], [b"2", b"1"])
+
+        folder = self.save_folder(files)
+        out = run_linux(linux, LOAD_AND_TALK, folder)
+        self.assertIn(LOADING, out)
+        self.assertIn(CHAPTER_2, out[out.index(LOADING):])
+        self.assertIn(ROGUE_NAMED % "Иван", out)
+        # The page plays the same chapter from the same files alike.
+        self.page.reload()
+        self.waits = 0
+        self.unanswered = None
+        self.title_then_load()
+        scr = self.play_until(lambda s, w: w == "y/n" and "Встать у них на пути" in s.last_line())
+        self.type("n")
+        scr = self.play_until(lambda s, w: "Показать инвентарь" in s.last_line())
+        self.assertIsNotNone(scr.find(ROGUE_NAMED % "Иван"), scr.text[-2000:])
+
+    def test_a_linux_and_a_windows_save_load_into_the_page_and_resume(self):
+        cases = [("the Linux program's, as its files", "utf-8", False),
+                 ("a Windows program's, in a zip", "cp1251", True)]
+        for what, codec, zipped in cases:
+            with self.subTest(what):
+                self.page.evaluate("localStorage.clear(); true")
+                files = dict(ROGUE_AT_2, **{"Name_hero.txt": "Иван".encode(codec)})
+                folder = self.save_folder(files)
+                paths = [folder / name for name in files]
+                if zipped:
+                    zipped_path = folder / "saves.zip"
+                    with zipfile.ZipFile(zipped_path, "w") as z:
+                        for name, content in files.items():
+                            z.writestr("textquest-save/" + name, content)
+                    paths = [zipped_path]
+                self.open()
+                self.wait()
+                self.offer_and_reload(paths)
+                self.assertIn("Сохранение загружено", self.page.evaluate(
+                    "document.getElementById('notice').textContent"))
+                saved = self.saves()
+                self.assertEqual(saved["Name_hero.txt"], "Иван")
+                self.assertEqual(saved["outfile.txt"], "2 1 220")
+                self.title_then_load()
+                self.play_until(lambda s, w: w == "y/n" and "Встать у них на пути" in s.last_line())
+                self.type("n")
+                scr = self.play_until(lambda s, w: "Показать инвентарь" in s.last_line())
+                self.assertIsNotNone(scr.find(ROGUE_NAMED % "Иван"), scr.text[-2000:])
+
+    def test_a_damaged_save_is_refused_and_the_old_set_stays_whole(self):
+        old = {k: v.decode() for k, v in ROGUE_AT_2.items()}
+        old["outfile.txt"] = "5 2 180"
+        old["Name_hero.txt"] = "Олег"
+        self.seed(old)
+        self.open()
+        self.assertEqual(self.wait(), "key")
+        cases = [
+            ("a checkpoint cut short", {"outfile.txt": b"2 1"}, "outfile.txt"),
+            ("a backpack of 100 KB", {"outinventar.txt": b"0 " * 50000}, "outinventar.txt"),
+            ("a name file of 2 MiB", {"Name_hero.txt": b"a" * (2 << 20)}, "Name_hero.txt"),
+            ("chapter 16", {"outfile.txt": b"16 1 220"}, "outfile.txt"),
+            ("a dead hero", {"outfile.txt": b"2 1 -5"}, "outfile.txt"),
+            ("an item the game has not", {"outeqipment.txt": b"2\n0\n0\n77\n"}, "outeqipment.txt"),
+            ("text in place of numbers", {"DeadFile.txt": b"<html>"}, "DeadFile.txt"),
+            ("no death counter", {"DeadFile.txt": None}, "DeadFile.txt"),
+            ("a file of another program", {"photo.jpg": b"\xff\xd8\xff\xe0"}, "photo.jpg"),
+        ]
+        for what, change, file in cases:
+            with self.subTest(what):
+                files = dict(ROGUE_AT_2)
+                for name, content in change.items():
+                    if content is None:
+                        del files[name]
+                    else:
+                        files[name] = content
+                folder = self.save_folder(files)
+                message, refused = self.refusal([folder / n for n in files])
+                self.assertTrue(refused, message)
+                self.assertIn(file, message)
+                self.assertIn("Прежнее сохранение цело.", message)
+                self.assertEqual(self.saves(), old)
+        folder = self.save_folder({"saves.zip": b"PK\x03\x04 not really a zip"})
+        message, refused = self.refusal([folder / "saves.zip"])
+        self.assertTrue(refused, message)
+        self.assertEqual(self.saves(), old)
+        # The game waited through all of it, and goes on.
+        self.press()
+        self.assertEqual(self.wait(), "y/n")
+        self.assertIsNotNone(self.screen().find(NEW_GAME_Q))
+
+    def test_the_transcript_of_a_game_into_chapter_2_holds_everything_shown_in_order(self):
+        self.open()
+        self.play_until(lambda s, w: w == "key" and s.find(CHAPTER_2) is not None)
+        scr = self.screen()
+        text = self.downloaded("transcript-download", "textquest-transcript.txt").decode("utf-8")
+        self.assertEqual(text, self.page.evaluate("textquest.transcript()"))
+        self.assertIsNone(re.search(r"[\x00-\x08\x0b-\x1f\x7f]", text), "a control code is left")
+        # The story's lines in their order, the answers as typed.
+        flat = re.sub(r"\s+", " ", text)
+        at = 0
+        for expected in [NEW_GAME_Q + " y", "Введите имя своего героя:Иван",
+                         "Будете ускоренно(1) читать или в плавно(0)?",
+                         "Грамота Сынов Марса - вещь поистине чудесная: она открывает перед "
+                         "владельцем такие возможности, о которых простой смертный и мечтать "
+                         "не смеет. С ней-то и связана вся эта история.",
+                         AUTOSAVE, CHAPTER_2]:
+            found = flat.find(expected, at)
+            self.assertGreaterEqual(found, 0, "%r is not in the transcript after %d" % (expected, at))
+            at = found + len(expected)
+        # Every row the terminal showed, cleared screens included, and nothing else.
+        shown = [line for line in scr.lines if line.strip()]
+        written = [line.expandtabs(8).rstrip() for line in text.split("\n") if line.strip()]
+        self.assertEqual(written, [line.rstrip() for line in shown])
+
+    def ax_log(self):
+        """The live region's properties and its entries' text, from the browser's
+        accessibility tree."""
+        nodes = self.page.send("Accessibility.getFullAXTree")["nodes"]
+        by_id = {n["nodeId"]: n for n in nodes}
+        logs = [n for n in nodes if n.get("role", {}).get("value") == "log" and not n.get("ignored")]
+        self.assertEqual(len(logs), 1, "live regions: %d" % len(logs))
+        log = logs[0]
+        props = {p["name"]: p["value"].get("value") for p in log.get("properties", [])}
+
+        def texts(node):
+            if node.get("ignored"):
+                return []
+            if node.get("role", {}).get("value") == "StaticText":
+                return [node.get("name", {}).get("value", "")]
+            found = []
+            for child in node.get("childIds", []):
+                if child in by_id:
+                    found += texts(by_id[child])
+            return found
+
+        entries = []
+        for child in log.get("childIds", []):
+            if child in by_id:
+                entries.append(re.sub(r"\s+", " ", " ".join(texts(by_id[child]))).strip())
+        return props, [e for e in entries if e]
+
+    def test_the_accessibility_tree_holds_the_narration_and_announces_each_paragraph(self):
+        self.page.send("Accessibility.enable")
+        self.open()
+        self.assertEqual(self.wait(), "key")
+        props, entries = self.ax_log()
+        self.assertEqual(props.get("live"), "polite")
+        self.assertIn("~Drakmoor~", entries[-1])
+        # The logo is a drawing: it is not spelled out sign by sign.
+        self.assertNotIn("#" * 20, " ".join(entries))
+        self.press()
+        self.assertEqual(self.wait(), "y/n")
+        props, after = self.ax_log()
+        self.assertEqual(len(after), len(entries) + 1)
+        self.assertEqual(after[-1], NEW_GAME_Q)
+        self.type("y")
+        self.assertEqual(self.wait(), "word")
+        _, entries = self.ax_log()
+        # The answer's echo is not read out again: the new entry is what follows it.
+        self.assertEqual(entries[-1], "<Первый этап:Начало пути...> Введите имя своего героя:")
+        self.play_until(lambda s, w: w == "reading mode")
+        self.type("0")  # smooth reading: each paragraph letter by letter
+        paragraph = ("Грамота Сынов Марса - вещь поистине чудесная: она открывает перед "
+                     "владельцем такие возможности, о которых простой смертный и мечтать "
+                     "не смеет. С ней-то и связана вся эта история.")
+        self.play_until(lambda s, w: w == "key" and paragraph in s.text.replace("\n", " "))
+        _, entries = self.ax_log()
+        self.assertIn(paragraph, entries[-1])
+        # Each paragraph in turn, once the game waits after it.
+        for _ in range(3):
+            count = len(entries)
+            self.press()
+            self.wait()
+            _, entries = self.ax_log()
+            self.assertEqual(len(entries), count + 1)
+            last = re.sub(r"\s+", " ", self.screen().text.split("\n\n")[-1]).strip()
+            self.assertIn(entries[-1].split(" ")[-1], last)
+
+    def emulate(self, width, height, touch, scale=2):
+        self.page.send("Emulation.setDeviceMetricsOverride",
+                       {"width": width, "height": height, "deviceScaleFactor": scale,
+                        "mobile": touch})
+        self.page.send("Emulation.setTouchEmulationEnabled",
+                       {"enabled": touch, "maxTouchPoints": 5 if touch else 1})
+
+    def layout(self):
+        return self.page.evaluate(LAYOUT)
+
+    def test_every_column_is_on_screen_at_a_readable_size(self):
+        sizes = [(360, 640, True), (480, 800, True), (480, 800, False), (1280, 800, False)]
+        for width, height, touch in sizes:
+            with self.subTest(width=width, height=height, touch=touch):
+                self.emulate(width, height, touch)
+                self.open()
+                self.wait()
+                got = self.layout()
+                self.assertGreaterEqual(got["font"], 12, got)
+                self.assertGreaterEqual(got["screen"]["left"], 0, got)
+                self.assertLessEqual(got["screen"]["right"], got["visible"], got)
+                self.assertLessEqual(got["screen"]["bottom"], got["visibleHeight"], got)
+                # The scrollbar stands beside the last column, not over it.
+                self.assertGreaterEqual(got["scrollbar"]["left"], got["screen"]["right"] - 0.5, got)
+                self.assertLessEqual(got["scrollbar"]["right"], got["visible"], got)
+                # The game lays its lines out for the columns there are.
+                self.assertEqual(got["cols"], self.page.evaluate("textquest.term.cols"))
+                if width >= 1280:
+                    self.assertEqual((got["cols"], got["rows"]), (80, 25))
+        # A+ makes the text bigger, and the page keeps it; A− takes it back.
+        self.emulate(480, 800, False)
+        self.open()
+        self.wait()
+        before = self.layout()
+        self.click("larger")
+        bigger = self.layout()
+        self.assertGreater(bigger["font"], before["font"])
+        self.assertLess(bigger["cols"], before["cols"])
+        self.page.reload()
+        self.assertEqual(self.layout()["font"], bigger["font"])
+        self.click("smaller")
+        self.assertEqual(self.layout()["font"], before["font"])
+        # A browser zoomed to 200 % (half the CSS pixels, twice the device
+        # pixels a CSS pixel) shows bigger text, not the same text fitted back.
+        self.page.evaluate("localStorage.removeItem('textquest-page/font'); true")
+        self.emulate(1280, 800, False, scale=1)
+        self.page.reload()
+        plain = self.layout()
+        self.emulate(640, 400, False, scale=2)
+        self.page.reload()
+        zoomed = self.layout()
+        self.assertGreater(zoomed["font"] * 2, plain["font"] * 1.5, (plain, zoomed))
+
+    def tap(self, x, y):
+        self.page.send("Input.dispatchTouchEvent", {"type": "touchStart",
+                                                    "touchPoints": [{"x": x, "y": y}]})
+        self.page.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def test_on_a_phone_a_tap_is_a_key_and_a_composed_cyrillic_name_creates_the_hero(self):
+        self.emulate(360, 640, True)
+        self.open()
+        self.assertEqual(self.wait(), "key")
+        box = self.layout()["screen"]
+        middle = ((box["left"] + box["right"]) / 2, (box["top"] + box["bottom"]) / 2)
+        self.page.evaluate("document.activeElement.blur(); true")
+        self.tap(*middle)
+        # The tap focused the terminal's input (which opens the on-screen
+        # keyboard) and passed the key wait.
+        self.assertEqual(self.page.evaluate("document.activeElement.className"),
+                         "xterm-helper-textarea")
+        self.assertEqual(self.wait(), "y/n")
+        self.type("y")
+        self.assertEqual(self.wait(), "word")
+        # An Android keyboard composes the word, then commits it.
+        for i in range(1, 5):
+            self.page.send("Input.imeSetComposition",
+                           {"text": "Иван"[:i], "selectionStart": i, "selectionEnd": i})
+        self.page.send("Input.insertText", {"text": "Иван"})
+        self.page.evaluate("""new Promise(r => { const go = () =>
+            textquest.transcript().endsWith('героя:Иван') ? r(true) : setTimeout(go, 10); go(); })""")
+        self.page.key("Enter")
+        self.assertEqual(self.wait(), "class")
+        text = self.page.evaluate("textquest.transcript()")
+        self.assertEqual(text.count("Введите имя своего героя:Иван\n"), 1, text[-300:])
+        self.assertNotIn("ИИв", text)
+        self.type("2")
+        self.play_until(lambda s, w: w == "reading mode")
+        self.type("1")
+        scr = self.play_until(lambda s, w: "~Иван~" in s.text)
+        self.assertIsNotNone(scr.find("~Иван~ По образу жизни - мечник."), scr.text[-1500:])
+        shot = Path(os.environ.get("TQ_WEB_PHONE_SHOT", BUILD / "web-phone.png"))
+        self.page.screenshot(shot)
+        self.assertGreater(shot.stat().st_size, 10000)
+        # The story's lines are wrapped by the game to the columns of the
+        # phone (the title's logo is wider than a phone).
+        for row in scr.rows[scr.find("<Первый этап:Начало пути...>")[0]:]:
+            self.assertFalse(row["wrapped"], row["text"])
+
+    def test_the_reader_scrolls_back_by_wheel_swipe_and_keys_and_a_key_comes_back(self):
+        self.emulate(480, 800, True)
+        self.open()
+        self.play_until(lambda s, w: w == "key" and "С ней-то и связана" in s.text.replace("\n", " "))
+        scroll = "(() => { const b = textquest.term.buffer.active; return [b.viewportY, b.baseY]; })()"
+        top, bottom = self.page.evaluate(scroll)
+        self.assertEqual(top, bottom)
+        self.assertGreater(bottom, 0)
+        # The chapter's first lines went up out of sight.
+        scr = self.screen()
+        self.assertLess(scr.find("<Первый этап:Начало пути...>")[0], bottom)
+        box = self.layout()["screen"]
+        x, y = (box["left"] + box["right"]) / 2, (box["top"] + box["bottom"]) / 2
+        ways = {
+            "wheel": lambda: self.page.send("Input.dispatchMouseEvent", {
+                "type": "mouseWheel", "x": x, "y": y, "deltaX": 0, "deltaY": -600}),
+            "keys": lambda: self.shift_key("PageUp", 33),
+            "swipe": lambda: self.swipe(x, box["top"] + 40, box["bottom"] - 40),
+        }
+        for way, scroll_up in ways.items():
+            with self.subTest(way):
+                scroll_up()
+                moved = self.page.evaluate("""new Promise(r => { let n = 0; const go = () => {
+                    const b = textquest.term.buffer.active;
+                    if (b.viewportY < b.baseY || ++n > 200) return r(b.viewportY);
+                    setTimeout(go, 10); }; go(); })""")
+                self.assertLess(moved, bottom, "%s did not scroll back" % way)
+                # The game still waits; a key passes it and shows the bottom.
+                self.assertEqual(self.page.evaluate("textquest.waitingFor"), "key")
+                self.press()
+                self.wait()
+                top, bottom = self.page.evaluate(scroll)
+                self.assertEqual(top, bottom)
+
+    def shift_key(self, key, code):
+        for kind in ("rawKeyDown", "keyUp"):
+            self.page.send("Input.dispatchKeyEvent", {
+                "type": kind, "key": key, "code": key, "modifiers": 8,
+                "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code})
+
+    def swipe(self, x, y_from, y_to):
+        steps = 10
+        self.page.send("Input.dispatchTouchEvent", {"type": "touchStart",
+                                                    "touchPoints": [{"x": x, "y": y_from}]})
+        for i in range(1, steps + 1):
+            y = y_from + (y_to - y_from) * i / steps
+            self.page.send("Input.dispatchTouchEvent", {"type": "touchMove",
+                                                        "touchPoints": [{"x": x, "y": y}]})
+        self.page.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def test_after_one_visit_the_page_plays_offline_and_a_new_version_replaces_it(self):
+        folder = Path(tempfile.mkdtemp(prefix="tq-web-copy-"))
+        self.addCleanup(shutil.rmtree, folder, True)
+        site = folder / "site"
+        shutil.copytree(WEB, site)
+        server = browser.StaticServer(site)
+        self.addCleanup(server.close)
+        self.page.send("Page.navigate", {"url": server.url + "favicon.ico"})
+        self.page.evaluate("localStorage.clear(); sessionStorage.clear(); true")
+        self.page.open(server.url)
+        self.wait()
+        version = re.search(r"^project\(textquest VERSION ([^ )]+)",
+                            (REPO / "CMakeLists.txt").read_text(), re.M).group(1)
+        self.assertIn("версия " + version, self.page.evaluate("document.body.innerText"))
+        self.assertEqual(self.page.evaluate("textquest.version"), version)
+        kept = self.page.evaluate(KEPT_FILES)
+        self.assertEqual(sorted(kept), sorted(PAGE_FILES + ["./"]))
+        self.assertEqual(self.page.send("Page.getInstallabilityErrors")["installabilityErrors"], [])
+
+        # A new version on the host: the next visit with a network takes it.
+        for name in ("index.html", "sw.js"):
+            path = site / name
+            path.write_text(path.read_text().replace(version, "99.0.0"))
+        self.page.reload()
+        self.assertEqual(self.page.evaluate("textquest.version"), "99.0.0")
+        self.page.evaluate("""new Promise(r => { const go = () => caches.keys().then(k =>
+            (k.length === 1 && k[0] === 'textquest-99.0.0') ? r(true) : setTimeout(go, 20)); go(); })""")
+
+        # The network cut off, the host gone: a reload still shows the title,
+        # and a new game starts.
+        self.page.send("Network.enable")
+        self.page.send("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        server.close()
+        self.page.reload()
+        self.waits = 0
+        self.unanswered = None
+        self.assertEqual(self.wait(), "key")
+        self.assertIsNotNone(self.screen().find("~Drakmoor~"))
+        self.assertEqual(self.page.evaluate("textquest.version"), "99.0.0")
+        self.press()
+        self.assertEqual(self.wait(), "y/n")
+        self.type("y")
+        self.assertEqual(self.wait(), "word")
+        self.page.send("Network.emulateNetworkConditions", {
+            "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        self.page.evaluate("navigator.serviceWorker.getRegistrations().then(rs =>"
+                           " Promise.all(rs.map(r => r.unregister()))).then(() => caches.keys())"
+                           ".then(ks => Promise.all(ks.map(k => caches.delete(k)))).then(() => true)")
+
+
+# A rogue at chapter 2's checkpoint, as the programs write him (the name is
+# set by each test).
+ROGUE_AT_2 = {"outfile.txt": b"2 1 220", "Name_hero.txt": b"Ivan",
+              "outinventar.txt": b"0\n0\n0\n0\n0\n0\n", "outeqipment.txt": b"2\n0\n0\n0\n",
+              "outdop_inv.txt": b"1 1\n0 0\n0 0\n", "text_setting.txt": b"1", "DeadFile.txt": b"0"}
+# The rogue talks his way past the sentries at the cave, naming himself.
+ROGUE_NAMED = "Подойдя к двери с поднятыми руками %s начал говорить"
+# No new game, the load, and not standing in the goblins' way.
+LOAD_AND_TALK = "n\ny\nn\n"
+LOADING = "Идёт загрузка..."
+PAGE_FILES = ["index.html", "page.js", "textquest.js", "textquest.wasm", "xterm.js", "xterm.css",
+              "fflate.js", "manifest.webmanifest", "icon-192.png", "icon-512.png"]
+
+# The files the service worker keeps, by their names in the page's folder.
+KEPT_FILES = """
+navigator.serviceWorker.ready.then(() => new Promise(r => { const go = () =>
+  caches.open('textquest-' + textquest.version).then(c => c.keys()).then(keys => {
+    const names = keys.map(k => k.url.slice(location.origin.length + 1) || './');
+    if (names.length >= 11) r(names); else setTimeout(go, 20); }); go(); }))
+"""
+
+# Where the terminal's cells are, and how much of the page is visible.
+LAYOUT = """
+(() => {
+  const s = document.querySelector('.xterm-screen').getBoundingClientRect();
+  const bar = document.querySelector('.xterm-scrollable-element > .scrollbar.vertical').getBoundingClientRect();
+  const vv = window.visualViewport;
+  return {cols: textquest.term.cols, rows: textquest.term.rows, font: textquest.term.options.fontSize,
+          screen: {left: s.left, right: s.right, top: s.top, bottom: s.bottom},
+          scrollbar: {left: bar.left, right: bar.right},
+          visible: Math.min(vv.width, document.documentElement.clientWidth),
+          visibleHeight: vv.height};
+})()
+"""
+
+
+def run_linux(exe, answers, folder):
+    """The Linux build in the folder without a terminal (key waits return at
+    once), the answers as its input; its output as text."""
+    with tempfile.TemporaryFile() as given:
+        given.write(answers.encode("utf-8"))
+        given.seek(0)
+        done = subprocess.run([str(exe)], stdin=given, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, cwd=str(folder), start_new_session=True,
+                              timeout=browser.HANG_GUARD)
+    return done.stdout.decode("utf-8")
 
 
 if __name__ == "__main__":
