@@ -1,9 +1,9 @@
 #pragma once
 // The thin layer between the game and the machine it runs on. Nothing outside
-// the backends (src/platform/) includes a system header; everything the game needs from the
-// console, the keyboard, the clocks and the process goes through here. There
-// is one backend per system (POSIX, Windows, a web browser's page) and a
-// scripted one for tests.
+// the backends (src/platform/) includes a system header; everything the
+// game needs from the console, the keyboard, the clocks and the process goes
+// through here. There is one backend per system (POSIX, Windows, a web
+// browser's page) and a scripted one for tests.
 
 #include <cstdint>
 #include <string_view>
