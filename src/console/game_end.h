@@ -1,7 +1,8 @@
 #pragma once
-// Why a game ended. Every end of the game carries its reason; the native
-// backends exit with status 0 (or re-raise a signal), the scripted backend
-// hands the reason to the test.
+// Why a game ended. Every end of the game carries its reason, thrown as a
+// GameOver through the game: main then has the native backend close the
+// console and exits with status 0 (or raises the signal again); a test
+// reads the reason.
 
 enum class EndKind {
     StoryFinished,   // the closing pause after the credits
@@ -20,6 +21,11 @@ struct GameEnd {
     const char* scene = "";
     // For EndKind::Signal.
     int signal = 0;
+};
+
+// Thrown by Platform::end_game.
+struct GameOver {
+    GameEnd end;
 };
 
 const char* end_kind_name(EndKind kind);

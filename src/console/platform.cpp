@@ -9,3 +9,5 @@ void Platform::pause() {
     write("\n");
     flush();
 }
+
+void Platform::end_game(const GameEnd& end) { throw GameOver{end}; }

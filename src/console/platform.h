@@ -1,9 +1,9 @@
 #pragma once
 // The thin layer between the game and the machine it runs on. Nothing outside
-// the backends includes a system header; everything the game needs from the
-// console, the keyboard, the clocks and the process goes through here. There
-// is one backend per system (POSIX, Windows, a web browser's page) and a
-// scripted one for tests.
+// the backends (src/platform/) includes a system header; everything the
+// game needs from the console, the keyboard, the clocks and the process goes
+// through here. There is one backend per system (POSIX, Windows, a web
+// browser's page) and a scripted one for tests.
 
 #include <cstdint>
 #include <string_view>
@@ -68,9 +68,19 @@ public:
     // Calendar time in whole seconds; the dice are seeded from it.
     virtual std::int64_t clock_seconds() = 0;
 
-    // Restores the console and ends the game for the reason given.
-    [[noreturn]] virtual void end_game(const GameEnd& end) = 0;
+    // Ends the game for the reason given: throws it as a GameOver, through
+    // the game, to whoever runs it (main, a test); nothing of the console is
+    // touched on the way.
+    [[noreturn]] virtual void end_game(const GameEnd& end);
+    // Once the game is over: the console back in its own mode and colours,
+    // the game's last line ended. Gives the process's exit status; an end
+    // by a signal raises the signal again instead.
+    virtual int close(const GameEnd& /*end*/) { return 0; }
 };
 
 // The message of the closing pause.
 extern const char* const pause_message;
+
+// This system's console backend (src/platform/<system>/), made on the first
+// call; only main asks for it.
+Platform& native_platform();

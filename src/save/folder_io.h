@@ -1,6 +1,7 @@
 #pragma once
-// The few file operations the save store needs. Each system has its own
-// (folder_io_posix.cpp, folder_io_windows.cpp, folder_io_web.cpp); the store
+// The few file operations the save store needs. Each system has its own, in
+// its folder of src/platform (folder_io_posix.cpp, folder_io_windows.cpp,
+// folder_io_web.cpp); the store
 // reaches them through `Files`, so that a test can stand between the two and
 // fail or cut off any operation. Paths are the ones the store builds;
 // nothing here knows which files are save files.
@@ -11,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "save/slash_path.h"
 
 namespace folder_io {
 
@@ -76,6 +79,9 @@ public:
     virtual bool is_taken(const std::string& path) = 0;
     // Whether the folder is gone (removed, even while it is the working one).
     virtual bool folder_gone(const std::string& folder) = 0;
+    // The folder a path is in ("." for a bare name). Paths are parted by '/'
+    // unless a system says otherwise.
+    virtual std::string folder_of(const std::string& path) { return folder_of_slash_path(path); }
 
     // Makes `path` afresh with the content, on the disk before it returns.
     // Whatever an earlier run left under the name is removed first; a file
@@ -109,10 +115,7 @@ public:
     virtual std::unique_ptr<Held> hold_signals() = 0;
 };
 
-// This system's files.
+// This system's files (src/platform/<system>/).
 Files& system_files();
-
-// The folder a path is in ("." for a bare name).
-std::string folder_of(const std::string& path);
 
 }  // namespace folder_io

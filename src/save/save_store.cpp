@@ -361,7 +361,7 @@ SaveResult DirectoryStore::commit_locked(const FileList& files) {
     }
     set.folders.push_back(folder_);
     for (const Entry& e : set.entries) {
-        const std::string f = folder_io::folder_of(e.target);
+        const std::string f = io_.folder_of(e.target);
         if (std::find(set.folders.begin(), set.folders.end(), f) == set.folders.end())
             set.folders.push_back(f);
     }

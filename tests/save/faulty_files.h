@@ -67,6 +67,7 @@ public:
         return inner_.read(path, limit);
     }
     std::string resolve_links(const std::string& path) override { return inner_.resolve_links(path); }
+    std::string folder_of(const std::string& path) override { return inner_.folder_of(path); }
     folder_io::Kind kind_of(const std::string& path) override { return inner_.kind_of(path); }
     bool is_plain_file(const std::string& path) override { return inner_.is_plain_file(path); }
     bool is_link(const std::string& path) override { return inner_.is_link(path); }

@@ -570,7 +570,9 @@ TEST_F(FolderTest, ASaveWaitsForTheLockOfAnotherGame) {
 }
 
 TEST(HeldSignals, SignalsWaitUntilTheHoldEnds) {
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGUSR1}) {
+    // Every signal that would end the game waits, not only the usual ones:
+    // a profiler's timer and a real-time signal as much as Ctrl-C.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGUSR1, SIGPROF, SIGRTMIN + 2}) {
         SCOPED_TRACE(sig);
         const std::optional<std::string> report = in_child([sig] {
             static volatile sig_atomic_t arrived = 0;

@@ -192,8 +192,6 @@ std::int64_t ScriptedPlatform::clock_seconds() {
     return seconds;
 }
 
-void ScriptedPlatform::end_game(const GameEnd& end) { throw GameOver{end}; }
-
 std::string ScriptedPlatform::plain() const {
     std::string r;
     for (const ConsoleEvent& e : events)

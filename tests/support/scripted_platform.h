@@ -4,7 +4,7 @@
 // does to the console is recorded as an ordered list of events: text,
 // colour, key wait, screen clear, pause and each read with its kind. Sleeps
 // are recorded and not slept, the clock is whatever the caller says, and the
-// end of the game becomes an exception that carries its reason.
+// end of the game is the GameOver that Platform::end_game throws.
 
 #include <cstdint>
 #include <cstring>
@@ -16,11 +16,6 @@
 
 #include "combat/dice.h"
 #include "console/platform.h"
-
-// Thrown instead of ending the process.
-struct GameOver {
-    GameEnd end;
-};
 
 struct ConsoleEvent {
     enum class Kind { Text, Colour, Key, Clear, Pause, Read };
@@ -117,7 +112,6 @@ public:
     bool typing_echoed() override { return echo_typing; }
     std::int64_t steady_us() override;
     std::int64_t clock_seconds() override;
-    [[noreturn]] void end_game(const GameEnd& end) override;
 
     // Called when a reader finds nothing more typed; it may type more (and
     // return true) or let the input end.

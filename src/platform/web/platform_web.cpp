@@ -8,8 +8,6 @@
 // typing is echoed, Backspace takes back a whole character, Enter ends the
 // line. The output is the POSIX backend's ANSI colour text.
 
-#if defined(__EMSCRIPTEN__)
-
 #include <emscripten.h>
 
 #include <ctime>
@@ -246,5 +244,3 @@ Platform& native_platform() {
     static WebPlatform backend;
     return backend;
 }
-
-#endif

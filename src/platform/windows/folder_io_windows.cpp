@@ -1,7 +1,6 @@
 // The save store's file operations on Windows.
 
-#if defined(_WIN32)
-
+#include "platform/windows/console_events.h"
 #include "save/folder_io.h"
 
 #include <windows.h>
@@ -59,30 +58,10 @@ private:
 
 class Nothing final : public Held {};
 
-// Held while the renames run. A closed window or Ctrl-C is handled on a
-// thread of its own; it waits here until the renames are done and then lets
-// the game end as usual.
-SRWLOCK saving = SRWLOCK_INIT;
-int held_depth = 0;
-
-BOOL WINAPI wait_for_save(DWORD) {
-    AcquireSRWLockExclusive(&saving);
-    ReleaseSRWLockExclusive(&saving);
-    return FALSE;
-}
-
+// Held while the renames run: a closed window or Ctrl-C waits until they are
+// done, then ends the game as usual (console_events.h).
 class SignalHold final : public Held {
-public:
-    SignalHold() {
-        if (held_depth++ > 0) return;
-        AcquireSRWLockExclusive(&saving);
-        SetConsoleCtrlHandler(wait_for_save, TRUE);
-    }
-    ~SignalHold() override {
-        if (--held_depth > 0) return;
-        ReleaseSRWLockExclusive(&saving);
-        SetConsoleCtrlHandler(wait_for_save, FALSE);
-    }
+    console_events::SaveHold hold_;
 };
 
 class WindowsFiles final : public Files {
@@ -114,6 +93,12 @@ public:
     bool folder_gone(const std::string& folder) override {
         if (GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
         return missing_error(GetLastError());
+    }
+
+    std::string folder_of(const std::string& path) override {
+        const std::size_t slash = path.find_last_of("/\\");
+        if (slash == std::string::npos) return ".";
+        return path.substr(0, slash == 0 ? 1 : slash);
     }
 
     ReadResult read(const std::string& path, std::size_t limit) override {
@@ -291,17 +276,9 @@ public:
 
 }  // namespace
 
-std::string folder_of(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    if (slash == std::string::npos) return ".";
-    return path.substr(0, slash == 0 ? 1 : slash);
-}
-
 Files& system_files() {
     static WindowsFiles files;
     return files;
 }
 
 }  // namespace folder_io
-
-#endif

@@ -1,4 +1,4 @@
-#include "console/platform_stdio.h"
+#include "platform/stdio/platform_stdio.h"
 
 #include <istream>
 #include <ostream>

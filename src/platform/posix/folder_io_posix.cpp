@@ -1,13 +1,10 @@
 // The save store's file operations on Linux and other POSIX systems.
 
-#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
-
+#include "platform/posix/signals.h"
 #include "save/folder_io.h"
-#include "save/slash_path.h"
 
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -113,25 +110,9 @@ private:
     bool remove_;
 };
 
-int held_depth = 0;
-sigset_t mask_before;
-
+// The signals the terminal backend catches wait meanwhile (signals.h).
 class SignalHold final : public Held {
-public:
-    SignalHold() {
-        if (held_depth++ > 0) return;
-        sigset_t held;
-        sigemptyset(&held);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,
-                        SIGXCPU, SIGVTALRM, SIGTSTP})
-            sigaddset(&held, sig);
-        ::sigprocmask(SIG_BLOCK, &held, &mask_before);
-    }
-    ~SignalHold() override {
-        if (--held_depth > 0) return;
-        // A signal that came meanwhile is delivered here, as it would have been.
-        ::sigprocmask(SIG_SETMASK, &mask_before, nullptr);
-    }
+    posix_signals::Hold hold_;
 };
 
 class PosixFiles final : public Files {
@@ -351,13 +332,9 @@ private:
 
 }  // namespace
 
-std::string folder_of(const std::string& path) { return folder_of_slash_path(path); }
-
 Files& system_files() {
     static PosixFiles files;
     return files;
 }
 
 }  // namespace folder_io
-
-#endif

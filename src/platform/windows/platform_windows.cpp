@@ -11,7 +11,8 @@
 #include <iostream>
 #include <string_view>
 
-#include "console/platform_stdio.h"
+#include "platform/stdio/platform_stdio.h"
+#include "platform/windows/console_events.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ struct ConsoleState {
     UINT original_input_cp = 0;
     UINT timer_period = 0;  // asked of timeBeginPeriod while the game runs; 0: none
     // Set by whichever end comes first: the end of the game, exit, or the
-    // console's control handler, which runs on a thread of its own.
+    // console's control handler, which runs on a thread of its own
+    // (console_events.h).
     std::atomic<bool> restored{false};
 };
 
@@ -60,11 +62,6 @@ UINT begin_fine_timer() {
     return timeBeginPeriod(period) == TIMERR_NOERROR ? period : 0;
 }
 
-BOOL WINAPI on_console_event(DWORD) {
-    restore_console();
-    return FALSE;  // let Windows end the process as usual
-}
-
 class WindowsPlatform final : public StdioPlatform {
 public:
     WindowsPlatform() : StdioPlatform(std::cout, std::cin) {
@@ -85,7 +82,7 @@ public:
         SetConsoleOutputCP(1251);
         SetConsoleCP(1251);
         console.timer_period = begin_fine_timer();
-        SetConsoleCtrlHandler(on_console_event, TRUE);
+        console_events::on_end(restore_console);
         std::atexit(restore_console);
     }
 
@@ -191,9 +188,9 @@ public:
 
     // Every end of the game leaves with status 0 once the console is back
     // in its own colours and code pages.
-    [[noreturn]] void end_game(const GameEnd& /*end*/) override {
+    int close(const GameEnd& /*end*/) override {
         restore_console();
-        std::exit(0);
+        return 0;
     }
 
 private:

@@ -17,9 +17,10 @@
 #include <iostream>
 #include <string_view>
 
-#include "console/platform_stdio.h"
 #include "console/sgr.h"
 #include "console/utf8.h"
+#include "platform/posix/signals.h"
+#include "platform/stdio/platform_stdio.h"
 
 namespace {
 
@@ -188,25 +189,6 @@ void on_stop_continue(int sig) {
     errno = saved_errno;
 }
 
-// Whether the signal, left to itself, would end the game.
-bool ends_the_game(int sig) {
-    switch (sig) {
-    case SIGKILL:
-    case SIGSTOP:
-    case SIGTSTP:
-    case SIGTTIN:
-    case SIGTTOU:
-    case SIGCONT:
-    case SIGCHLD:
-    case SIGURG:
-    case SIGWINCH:
-    case SIGXFSZ:
-        return false;
-    default:
-        return true;
-    }
-}
-
 class PosixPlatform final : public StdioPlatform {
 public:
     PosixPlatform() : StdioPlatform(std::cout, std::cin) {
@@ -222,19 +204,9 @@ public:
         // it; the terminal echoes only while the player types an answer.
         set_quiet();
         // Every signal that would end the game puts the terminal back first
-        // (a closed pipe, a timer, a CPU limit as much as Ctrl-C). One the
-        // game was started with ignored (nohup) stays ignored, and one that
-        // something else already handles (a profiler) stays with it.
-        struct sigaction sa {};
-        sa.sa_handler = on_signal;
-        sigemptyset(&sa.sa_mask);
-        for (int sig = 1; sig < NSIG; ++sig) {
-            struct sigaction before {};
-            if (!ends_the_game(sig) || ::sigaction(sig, nullptr, &before) != 0 ||
-                (before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL)
-                continue;
-            ::sigaction(sig, &sa, nullptr);
-        }
+        // (a closed pipe, a timer, a CPU limit as much as Ctrl-C); while the
+        // save files are renamed, it waits until they are (signals.h).
+        posix_signals::catch_ending(on_signal);
         // A save file beyond the file size limit fails, and is told, instead
         // of ending the game.
         std::signal(SIGXFSZ, SIG_IGN);
@@ -405,7 +377,7 @@ public:
 
     // Every end of the game leaves with status 0; a signal is raised again
     // once the terminal is back in its own mode.
-    [[noreturn]] void end_game(const GameEnd& end) override {
+    int close(const GameEnd& end) override {
         std::cout.flush();
         restore_terminal();
         end_last_line();
@@ -413,7 +385,7 @@ public:
             std::signal(end.signal, SIG_DFL);
             std::raise(end.signal);
         }
-        std::exit(0);
+        return 0;
     }
 
 private:

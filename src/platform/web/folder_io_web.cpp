@@ -12,11 +12,8 @@
 // bytes are kept one to a character after a NUL, which no text item starts
 // with.
 
-#if defined(__EMSCRIPTEN__)
-
 #include "save/folder_io.h"
 #include "save/item_files.h"
-#include "save/slash_path.h"
 
 #include <emscripten.h>
 
@@ -117,13 +114,9 @@ private:
 
 }  // namespace
 
-std::string folder_of(const std::string& path) { return folder_of_slash_path(path); }
-
 Files& system_files() {
     static PageFiles files;
     return files;
 }
 
 }  // namespace folder_io
-
-#endif
