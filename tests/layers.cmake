@@ -8,7 +8,10 @@
 # (not the web), never the story. Nothing but main includes a platform
 # header, and no test does: the game reaches its system through
 # console/platform.h and save/folder_io.h. Outside src/platform no source
-# includes a system header (an angle-bracket name ending in .h).
+# includes a system header (an angle-bracket name ending in .h). The entry
+# points are main and the browser program's second one, the page's "load a
+# save" (app/save_import_web.cpp), which the page calls as the system calls
+# main: they may include the platforms and their system's headers.
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -50,8 +53,10 @@ foreach(source ${game_sources})
     continue()
   endif()
   set(allowed ${allowed_${part}})
-  if(source STREQUAL "app/main.cpp")
+  set(entry_point OFF)
+  if(source STREQUAL "app/main.cpp" OR source STREQUAL "app/save_import_web.cpp")
     list(APPEND allowed platform/stdio platform/posix platform/windows platform/web)
+    set(entry_point ON)
   endif()
   string(REPLACE ";" ", " allowed_text "${allowed}")
   file(STRINGS ${TQ_SOURCE_DIR}/src/${source} lines REGEX "^[ \t]*#[ \t]*include")
@@ -63,8 +68,10 @@ foreach(source ${game_sources})
       if(NOT included IN_LIST allowed)
         list(APPEND broken "src/${source}: #include \"${name}\" (${part} may include only ${allowed_text})")
       endif()
-    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+\\.h)>" AND NOT part MATCHES "^platform/")
-      list(APPEND broken "src/${source}: #include <${CMAKE_MATCH_1}> (a system header outside src/platform)")
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+\\.h)>" AND NOT part MATCHES "^platform/"
+           AND NOT entry_point)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*" "" header "${line}")
+      list(APPEND broken "src/${source}: #include ${header} (a system header outside src/platform)")
     endif()
   endforeach()
 endforeach()
