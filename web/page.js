@@ -1,8 +1,9 @@
 // The page of textquest: a terminal (xterm.js) and the game (textquest.js,
 // textquest.wasm) on it, with a bar of controls above. The game's web
 // backend calls the Module.tq... functions below: output, keys, the wait for
-// a key, the save files in the browser's local storage, and a new game once
-// one is over.
+// a key, the save files in the browser's local storage, and a fresh terminal
+// for the next game once one is over (the game starts again by itself, in
+// the same module).
 //
 // The size: the font is 16 px, and the terminal 80 x 25, the size the
 // game's screens are drawn for, where that fits; a narrower window first gets
@@ -447,11 +448,14 @@
     waitingFor: "",  // "key", a reader's kind, or "" while the game runs on
     waits: 0,        // how many times the game has begun to wait
     games: 0,        // games started since the page was opened
+    modules: 0,      // game modules made since then: one, which plays every game
     // [time in ms, bytes] of every write, when a driver asked for it before
     // the page was loaded (window.textquestRecord = []).
     record: Array.isArray(window.textquestRecord) ? window.textquestRecord : null,
     waiters: [],
     transcript: () => transcript.text(),
+    // The game's module (the Emscripten Module object).
+    module: () => (game ? game.module : null),
     offerSave: saveUpload,
     // Resolves once the game waits for the n-th time (or later).
     nextWait(n) {
@@ -539,6 +543,7 @@
     const own = { keys: [], wake: null, offered: null, module: null };
     game = own;
     page.games += 1;
+    page.modules += 1;
     page.waitingFor = "";
     own.module = {
       tqWrite(bytes) {
@@ -572,12 +577,12 @@
             }, ms);
         });
       },
-      tqRestart() {
-        // A fresh terminal and a fresh game, as if the program were opened again.
-        setTimeout(() => {
-          term.reset();
-          start();
-        }, 0);
+      tqNewGame() {
+        // A fresh terminal for the next game, as if the page were opened again.
+        term.reset();
+        own.keys.length = 0;
+        page.games += 1;
+        page.waitingFor = "";
       },
       tqItem: item,
       tqSetItem: setItem,

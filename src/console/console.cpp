@@ -1,7 +1,5 @@
 #include "console/console.h"
 
-#include <cstdlib>
-
 #include "console/utf8.h"
 
 void Console::read_width() {
@@ -168,7 +166,6 @@ void Console::reading(ReadKind kind) {
 void Console::end(const GameEnd& why) {
     flush();
     platform_.end_game(why);
-    std::abort();  // a backend never comes back from end_game
 }
 
 namespace {

@@ -96,7 +96,8 @@ public:
     }
     void reading(ReadKind kind);
 
-    // Ends the game: what was written is flushed, the console restored.
+    // Ends the game: what was written is flushed, and the platform throws
+    // the end through the game to whoever runs it (Platform::end_game).
     [[noreturn]] void end(const GameEnd& why);
 
     // The width the text is laid out for now; 0 while nothing is wrapped.

@@ -1,8 +1,9 @@
 #pragma once
 // Why a game ended. Every end of the game carries its reason, thrown as a
 // GameOver through the game: main then has the native backend close the
-// console and exits with status 0 (or raises the signal again); a test
-// reads the reason.
+// console and exits with status 0 (or raises the signal again), or, in a
+// web browser, starts the game again from the title; a test reads the
+// reason.
 
 enum class EndKind {
     StoryFinished,   // the closing pause after the credits

@@ -70,12 +70,18 @@ public:
 
     // Ends the game for the reason given: throws it as a GameOver, through
     // the game, to whoever runs it (main, a test); nothing of the console is
-    // touched on the way.
-    [[noreturn]] virtual void end_game(const GameEnd& end);
+    // touched on the way. The same on every backend: what a backend shows
+    // at the end it shows in close().
+    [[noreturn]] void end_game(const GameEnd& end);
     // Once the game is over: the console back in its own mode and colours,
     // the game's last line ended. Gives the process's exit status; an end
-    // by a signal raises the signal again instead.
+    // by a signal raises the signal again instead. A backend that plays
+    // again has shown that the game is over and taken the key that starts
+    // the next one, and is as at start-up.
     virtual int close(const GameEnd& /*end*/) { return 0; }
+    // Once closed, the game starts again from the title in the same program
+    // instead of ending it: a web page, which has no program to end.
+    virtual bool plays_again() { return false; }
 };
 
 // The message of the closing pause.

@@ -84,7 +84,6 @@ public:
     void sleep_us(std::int64_t us) override { screen_.sleep_us(us); }
     std::int64_t steady_us() override { return screen_.steady_us(); }
     std::int64_t clock_seconds() override { return screen_.clock_seconds(); }
-    [[noreturn]] void end_game(const GameEnd& end) override { screen_.end_game(end); }
 
     // Bytes written so far: the position in the plain transcript.
     std::size_t written() const { return written_; }

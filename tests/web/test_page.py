@@ -466,10 +466,60 @@ class PageTest(unittest.TestCase):
         self.press()
         self.assertEqual(self.wait(), "key")
         self.assertEqual(self.page.evaluate("textquest.games"), 2)
+        self.assertEqual(self.page.evaluate("textquest.modules"), 1)
         scr = self.screen()
         self.assertIsNotNone(scr.find("~Drakmoor~"))
         self.assertIsNone(scr.find(GAME_OVER))
         self.assertEqual(self.saves()["DeadFile.txt"], "1")
+
+    def test_after_the_closing_pause_a_key_brings_the_title_back_in_the_same_module(self):
+        # A save whose checkpoint is past the last chapter: loaded, it plays
+        # nothing and goes to the closing pause.
+        kept = {"outfile.txt": "16\n2\n180\n", "Name_hero.txt": "Иван",
+                "outinventar.txt": "21 0 0 0 0 0", "outeqipment.txt": "1 0 0 0",
+                "outdop_inv.txt": "1 2 0 0 0 0", "text_setting.txt": "1", "DeadFile.txt": "3"}
+        self.seed(kept)
+        self.open()
+        self.assertEqual(self.wait(), "key")
+        title = self.screen().rows
+        title_text = self.page.evaluate("textquest.transcript()")
+        title_entry = self.page.evaluate("document.getElementById('narration').lastElementChild.textContent")
+        stack = self.page.evaluate("textquest.module().stackSave()")
+        self.page.evaluate("textquest.module().tqMarker = 'the first game'; true")
+        self.press()
+        self.assertEqual(self.wait(), "y/n")
+        self.type("n")
+        self.assertEqual(self.wait(), "y/n")
+        self.type("y")
+        scr = self.play_until(lambda s, w: s.find(GAME_OVER) is not None)
+        self.assertIsNotNone(scr.find(constants.PAUSE_MESSAGE))
+        # Left over from a save cut off meanwhile (in another tab): the next
+        # start clears it away before the title, as a fresh page would.
+        self.page.evaluate("localStorage.setItem('textquest/outfile.txt.tmp', '9'); true")
+        self.press()
+        self.assertEqual(self.wait(), "key")
+        self.assertEqual(self.page.evaluate("textquest.module().tqMarker"), "the first game")
+        self.assertEqual(self.page.evaluate("[textquest.games, textquest.modules]"), [2, 1])
+        # The game's stack is where the first game had it at the title: none
+        # of the last game is left on it.
+        self.assertEqual(self.page.evaluate("textquest.module().stackSave()"), stack)
+        # The title as the page first showed it, on a fresh terminal, in the
+        # same colours from the same line on.
+        self.assertEqual(self.screen().rows, title)
+        self.assertEqual(self.saves(), kept)
+        # The transcript goes on through the end, and the screen reader hears
+        # the title again.
+        transcript = self.page.evaluate("textquest.transcript()")
+        self.assertTrue(transcript.endswith("\n" + GAME_OVER + "\n" + title_text), transcript[-3000:])
+        self.assertEqual(
+            self.page.evaluate("document.getElementById('narration').lastElementChild.textContent"),
+            title_entry)
+        # And a new game begins there.
+        self.press()
+        self.assertEqual(self.wait(), "y/n")
+        self.type("y")
+        self.assertEqual(self.wait(), "word")
+        self.assertEqual(self.saves(), dict(kept, **{"outfile.txt": "1", "DeadFile.txt": "0"}))
 
     def test_long_lines_break_at_a_blank_on_a_narrow_terminal(self):
         self.open("?cols=60&rows=25")

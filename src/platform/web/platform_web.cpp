@@ -48,10 +48,19 @@ EM_JS(void, tq_waiting, (const char* what), { Module.tqWaiting(UTF8ToString(what
 // Sleeps until a key comes, or for at most `ms` milliseconds (none: no limit).
 EM_ASYNC_JS(void, tq_wait_key, (double ms), { await Module.tqWaitKey(ms); });
 
-// The game is over: the page starts a new one from the title.
-EM_JS(void, tq_restart, (), { Module.tqRestart(); });
-// This one sleeps for good meanwhile; the page lets it go.
-EM_ASYNC_JS(void, tq_halt, (), { await new Promise(() => {}); });
+// The next game begins: the page gives it a fresh terminal, as opening the
+// page anew would, and drops the keys typed for the last one.
+EM_JS(void, tq_new_game, (), { Module.tqNewGame(); });
+
+// The game's stack pointer where main has it. An exception caught the
+// JavaScript way puts the stack pointer back to where it was when the call
+// that caught it was last entered; Asyncify enters every call anew when a
+// sleep ends, deep in the game, so main's catch would leave the pointer
+// where the game's last sleep had it, and every game would start that much
+// lower. Noted once and put back after each game, from functions of this
+// backend that have no frame on that stack.
+EM_JS(void, tq_note_stack, (), { Module.tqMainStack = stackSave(); });
+EM_JS(void, tq_stack_back, (), { stackRestore(Module.tqMainStack); });
 // clang-format on
 
 bool is_enter(char c) { return c == '\r' || c == '\n'; }
@@ -148,16 +157,24 @@ public:
     std::int64_t clock_seconds() override { return static_cast<std::int64_t>(std::time(nullptr)); }
 
     // The page has no program to close: the game says it is over and, on a
-    // key, the page starts it again from the title, as opening it anew would.
-    [[noreturn]] void end_game(const GameEnd& /*end*/) override {
+    // key, starts again from the title (main), on a fresh terminal and with
+    // this backend as at start-up, as opening the page anew would.
+    int close(const GameEnd& /*end*/) override {
         if (coloured_) write("\x1b[0m");
         if (mid_line_) write("\n");
         write("\n");
         write(game_over_line);
         write("\n");
         wait_key();
-        tq_restart();
-        for (;;) tq_halt();
+        *this = WebPlatform();
+        tq_new_game();
+        return 0;
+    }
+    // main asks at its own level, once the game has unwound: the stack is
+    // main's again, as at start-up.
+    bool plays_again() override {
+        tq_stack_back();
+        return true;
     }
 
 private:
@@ -242,5 +259,11 @@ private:
 
 Platform& native_platform() {
     static WebPlatform backend;
+    static bool noted = false;
+    if (!noted) {
+        // Asked by main, before anything else of the game.
+        tq_note_stack();
+        noted = true;
+    }
     return backend;
 }
