@@ -281,6 +281,9 @@ void play_shared_route(const fixture::Route& g, int last_checkpoint) {
     }
     EXPECT_TRUE(route_faults(route_plan, r).empty());
     EXPECT_EQ(mismatch(r.events, expected, false), "");
+    const std::string plain = r.plain();
+    for (const fixture::Chapter& plan : g.chapters)
+        for (const std::string& text : plan.absent) EXPECT_EQ(plain.find(text), std::string::npos) << text;
 
     std::vector<SaveFiles> checkpoints;
     for (const SaveFiles& set : r.writes)

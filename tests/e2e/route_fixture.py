@@ -124,6 +124,9 @@ class Chapter:
         self.powder = []      # (units, the text printed after the addition)
         self.backpack = None  # the backpack's ids at this chapter's checkpoint
         self.draws = []       # the coin tosses of the in-process runs
+        self.coins = []       # (name, text): a text the story's coin prints, or not
+        self.fights_if = []   # (coin name, kinds): the battles that text brings
+        self.absent = []      # texts the chapter must not print on this route
 
 
 class Route:
@@ -144,8 +147,15 @@ class Route:
         return [(n, text, units) for n, ch in sorted(self.chapters.items())
                 for units, text in ch.powder if text]
 
-    def battles(self):
-        return {n: ch.fights for n, ch in self.chapters.items()}
+    def coins_met(self, number, text):
+        """The names of the coin's texts that the chapter printed."""
+        return [name for name, coin in self.chapters[number].coins if coin in text]
+
+    def battles(self, number, text):
+        """The enemy kinds the chapter fights, in order, given what it printed."""
+        chapter = self.chapters[number]
+        met = self.coins_met(number, text)
+        return chapter.fights + [k for name, kinds in chapter.fights_if if name in met for k in kinds]
 
     def backpacks(self):
         """The backpack at each checkpoint, by the chapter the checkpoint names."""
@@ -213,6 +223,14 @@ def read_route(name):
                 chapter.powder.append((int(units), unescape(text)))
             elif word in ("heal", "reset"):
                 pass  # what the in-process runs reckon the HP with
+            elif word == "coin":
+                coin, text = rest.split(" ", 1)
+                chapter.coins.append((coin, unescape(text)))
+            elif word == "fight-if":
+                coin, kinds = rest.split(" ", 1)
+                chapter.fights_if.append((coin, [int(k) for k in kinds.split()]))
+            elif word == "absent":
+                chapter.absent.append(unescape(rest))
             elif word == "draws":
                 chapter.draws += [int(v) for v in rest.split()]
             elif word == "backpack":

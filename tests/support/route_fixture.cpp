@@ -230,6 +230,11 @@ Route read_route(const std::string& file) {
                 chapter.ops.push_back({Op::Brawl});
             } else if (word == "reset") {
                 chapter.ops.push_back({Op::Reset});
+            } else if (word == "absent") {
+                chapter.absent.push_back(unescape(rest));
+            } else if (word == "coin" || word == "fight-if") {
+                // What the clock's dice decide in the real programs; here the
+                // route's draws decide it.
             } else if (word == "draws") {
                 for (int d : numbers_of(rest)) chapter.draws.push_back(d);
             } else if (word == "backpack") {

@@ -30,6 +30,8 @@ struct Chapter {
     std::optional<std::vector<int>> backpack;
     // Every text and question the route expects, in order: one find() each.
     golden::Route checks;
+    // Texts the route never prints.
+    std::vector<std::string> absent;
 };
 
 struct Route {
