@@ -249,4 +249,20 @@ Route read_route(const std::string& file) {
     return route;
 }
 
+golden::Route piece(const std::string& file) {
+    std::vector<FixtureLine> lines;
+    read_lines(file, lines);
+    golden::Route pieces;
+    for (const auto& [where, line] : lines) {
+        if (line.empty() || line[0] == '#') continue;
+        try {
+            if (!line.starts_with("say ")) throw std::invalid_argument("a piece holds texts only");
+            pieces = pieces + pieces_of(std::string_view(line).substr(4), "");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << where << ": " << e.what() << ": " << line;
+        }
+    }
+    return pieces;
+}
+
 }  // namespace fixture

@@ -50,4 +50,8 @@ struct Route {
 // the test that asked for it, naming the line.
 Route read_route(const std::string& file);
 
+// The texts of a piece that routes include and golden routes splice (a
+// file of "say" lines only, without {name}), one after another as pieces.
+golden::Route piece(const std::string& file);
+
 }  // namespace fixture
