@@ -3,7 +3,9 @@
 // Each chapter is followed by its landmarks (fixed lines of its script) and
 // its checkpoint; every checkpoint written on the way is checked file by
 // file, and a load of each one replays its chapter exactly as it was
-// played, up to the next checkpoint or the end.
+// played, up to the next checkpoint or the end. The routes are data, one
+// file each in tests/data/routes/; so are the routes the end-to-end tests
+// play, which are played here too (SharedRoute).
 //
 // The dice give 5 at every throw and every zone answer is 2: a critical
 // blow (90) every turn (the rabbits never get one), random_miss() 1, and
