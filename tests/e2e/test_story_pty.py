@@ -237,7 +237,7 @@ class StoryTest(unittest.TestCase):
                 self.assert_absent(absent, chapters.of(ch))
         met = len(WHOLE_GAME.coins_met(10, chapters.of(10)))
         # The hopeless fight of chapter 1 was played through its prompts.
-        self.assertGreaterEqual(chapters.of(1).count("Куда бить(1-в голову/2-в тело):"), 1)
+        self.assertGreaterEqual(chapters.of(1).count(constants.HOPELESS_ZONE_QUESTION), 1)
 
         # Every powder offer showed what the story had given minus what was
         # taken, in slot 1; an empty slot says so and asks nothing.
@@ -249,7 +249,7 @@ class StoryTest(unittest.TestCase):
             if expected == 0:
                 self.assertTrue(after.startswith("Порошок кончился!\n"), after)
         self.assertEqual(offers[0][1], 0, "no powder yet at the first block of chapter 2")
-        heals = text.count("Пополнить ещё хп?(y/n):")
+        heals = text.count(constants.HEAL_MORE_QUESTION)
         self.assertEqual(heals, len(HEALED_IN))
 
         # The HP goes down in battle and up by 70 a unit, and each checkpoint
@@ -325,7 +325,7 @@ class StoryTest(unittest.TestCase):
         self.assertEqual(run.checkpoints[-1]["outfile.txt"], b"11 2 240")
         # The powder of the road and of the stump is all there, less what was used.
         self.assertEqual(powder_at[11], start["powder"] + sum(units for _, _, units in FROM_6.powder_gains())
-                         - text.count("Пополнить ещё хп?"))
+                         - text.count(constants.HEAL_MORE_QUESTION))
 
 
 if __name__ == "__main__":

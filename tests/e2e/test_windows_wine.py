@@ -15,6 +15,7 @@ import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
+from tests.constants import HEAL_MORE_QUESTION
 from tests.e2e.drivers import WINE, WINE_GUARD, prepare_wine, run_wine, wine_env
 from tests.e2e.e2e_support import (
     FIRST_SECOND, HANG_GUARD, LINUX_EXE, LOAD_QUESTION, LOADING, NEW_GAME_QUESTION, PAUSE_MESSAGE,
@@ -321,7 +322,7 @@ class LastChaptersEverywhere(unittest.TestCase):
                                  [32, 32, 28, 24, 22, 20, 16, 12])
                 self.assertEqual([shown for _, shown, expected, _ in offers],
                                  [expected for _, _, expected, _ in offers])
-                self.assertEqual(text.count("Пополнить ещё хп?(y/n):"),
+                self.assertEqual(text.count(HEAL_MORE_QUESTION),
                                  UNITS_PER_OFFER * len(offers))
                 self.assertEqual(extra_inventory_file(powder_at[15]), expected["outdop_inv.txt"])
                 hp_at, faults = hp_chain(chapters, 14, 240, cap=240)
