@@ -28,6 +28,10 @@ LOADING = "Идёт загрузка..."
 AUTOSAVE = "Автосохранение..."
 # The closing pause, as the platform's own press-any-key message.
 PAUSE_MESSAGE = "Для продолжения нажмите любую клавишу . . ."
+# The powder's second question, after each dose taken.
+HEAL_MORE_QUESTION = "Пополнить ещё хп?(y/n):"
+# The zones of the hopeless fight of chapter 1.
+HOPELESS_ZONE_QUESTION = "Куда бить(1-в голову/2-в тело):"
 # A save that waits for another game (or another tab) saving in the same place.
 LOCK_WAIT_LINE = "Другая игра сохраняется в этой папке, ждём. Ctrl-C прекращает ожидание."
 

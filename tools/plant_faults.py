@@ -11,11 +11,33 @@ planted fault and exits with status 1 if any fault got through.
     tools/plant_faults.py [scratch folder]
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def route_text(route, chapter, index):
+    """A text the route fixture tests/data/routes/<route>.txt expects in a
+    chapter (its index-th "say" line there, marks and the last line end
+    dropped), as the chapter's source writes it: the fixture's copy is the
+    tests' one copy of it."""
+    path = os.path.join(REPO, "tests", "data", "routes", route + ".txt")
+    texts, current = [], None
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            if line.startswith("chapter "):
+                current = int(line.split()[1])
+            elif line.startswith("say ") and current == chapter:
+                text = re.sub(r"\{[^{}]*\}", "", line[4:]).replace("\\t", "\t")
+                texts.append(text[:-2] if text.endswith("\\n") else text)
+    return texts[index]
+
+
+NECK_WRUNG = route_text("rogue_takes_horks_place", 5, 0)
+NORDOST = route_text("rogue_takes_horks_place", 14, -1).lstrip("\t")
 
 # (file, text to find, what it becomes, the fault). The text must be there
 # exactly once.
@@ -39,8 +61,7 @@ FAULTS = [
     ("src/app/chapter04.cpp", "    in_colour(s, DarkCyan, [&] {", "    in_colour(s, LightRed, [&] {",
      "chapter 4: a colour"),
     ("src/app/chapter04.cpp", "pack_add(s, Epigon);", "pack_add(s, Keys);", "chapter 4: a wrong item id"),
-    ("src/app/chapter05.cpp", "И СВОРАЧИВАЕТЕ УБЛЮДКУ ШЕЮ.", "И СВОРАЧИВАЕТЕ УБЛЮДКУ ШЕЮ!",
-     "chapter 5: a quoted line changed"),
+    ("src/app/chapter05.cpp", NECK_WRUNG, NECK_WRUNG[:-1] + "!", "chapter 5: a quoted line changed"),
     ("src/app/chapter05.cpp", "pack_add(s, air_gas);", "pack_add(s, Empty_Flask);", "chapter 5: a wrong item id"),
     ("src/app/chapter05.cpp", "checkpoint(s, 6);", "checkpoint(s, 7);", "chapter 5: a wrong checkpoint number"),
     ("src/app/chapter01.cpp", "    death_banner(s, \"Попробуй снова.\");\n",
@@ -87,7 +108,7 @@ FAULTS = [
     ("src/app/chapter13.cpp", '    death(s, "shot by the robbers\' crossbows");',
      '    uncounted_death(s, "shot by the robbers\' crossbows");', "chapter 13: a death not counted"),
     ("src/app/chapter14.cpp", "    powder(s, 1);", "    powder(s, 2);", "chapter 14: too much powder"),
-    ("src/app/chapter14.cpp", '    title3(s, "<<Город Нордост>>");', '    line(s, "<<Город Нордост>>");',
+    ("src/app/chapter14.cpp", '    title3(s, "%s");' % NORDOST, '    line(s, "%s");' % NORDOST,
      "chapter 14: the city's title without its colour and tabs"),
     ("src/app/chapter15.cpp", "    if (s.state.ending_flag)", "    if (!s.state.ending_flag)",
      "chapter 15: the endings swapped"),

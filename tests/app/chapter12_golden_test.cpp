@@ -17,6 +17,7 @@
 #include "support/checkpoint_plans.h"
 #include "support/event_views.h"
 #include "support/golden.h"
+#include "support/route_fixture.h"
 #include "support/route_runner.h"
 
 namespace {
@@ -65,8 +66,7 @@ TEST(Chapter12Golden, RogueClimbsForPowderAndThrowsHisDagger) {
     // the cave, then the closing four.
     const Route route =
         Route{paras(3)} + para("А вот и горы,наконец-то!") + paras(2) +
-        para("Среагировав быстрее чем Мол успела понять всю опасность ситуации,метнул кинжал свой промеж глаз "
-             "медведю!") +
+        fixture::piece("the_rogues_dagger") + key() + newline() +
         into_the_cave();
     const std::vector<ConsoleEvent> events = after_last_clear(r.events);
     EXPECT_EQ(mismatch(events, route), "");

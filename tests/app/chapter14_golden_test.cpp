@@ -20,6 +20,7 @@
 #include "support/checkpoint_plans.h"
 #include "support/event_views.h"
 #include "support/golden.h"
+#include "support/route_fixture.h"
 #include "support/route_runner.h"
 
 namespace {
@@ -65,10 +66,7 @@ struct StudyCase {
 // The whole chapter for a hero who starts with `hp` and no powder.
 Route chapter_route(const StudyCase& c, int hp) {
     int powder = 0;
-    Route r{colour(2),
-            line("-Ну хватит об этом,пора возвращаться к Герою и его тян!-и после этих слов вы снова оказались в теле "
-                 "Героя."),
-            colour(15), paras(1)};
+    Route r = fixture::piece("back_in_the_heros_body") + paras(1);
     r = r + para("Шаг в сторону двери...") + para("Ещё шаг...") + paras(1) + Route{colour(14), paras(5), colour(15)} +
         punk();
     r = r + bhut(hp);

@@ -11,6 +11,7 @@
 
 #include "app/game.h"
 #include "save/save_files.h"
+#include "support/checkpoint_plans.h"
 #include "support/expected_screens.h"
 #include "support/game_test.h"
 
@@ -38,14 +39,22 @@ const std::string chapter1_opening =
     "{cls}\n{14/0}\t\t\t <Первый этап:Начало пути...>\n{15/0}Введите имя своего героя:";
 
 
-Files checkpoint_files(const std::string& checkpoint, const std::string& deaths,
-                       const std::string& backpack = "20\n21\n3\n22\n0\n0\n",
-                       const std::string& extra = "0 0\n0 0\n0 0\n",
-                       const std::string& reading = "1") {
-    return {{"outfile.txt", checkpoint},   {"Name_hero.txt", "Ратибор"},
-            {"outinventar.txt", backpack}, {"outeqipment.txt", "1\n0\n0\n0\n"},
-            {"outdop_inv.txt", extra},     {"text_setting.txt", reading},
-            {"DeadFile.txt", deaths}};
+// Ratibor's save files, from the tests' one builder of them, with the
+// checkpoint file as the case has it (a chapter outside the story, or the
+// lone "1" of a new game).
+Files saved(const std::string& checkpoint, int deaths, std::vector<int> backpack = {20, 21, 3, 22}, int powder = 0,
+            int reading_mode = 1) {
+    const golden::SavedHero hero{.hero_class = 2,
+                                 .hp = 240,
+                                 .name = "Ратибор",
+                                 .backpack = std::move(backpack),
+                                 .equipment = golden::dagger_or_sword(2),
+                                 .powder = powder,
+                                 .deaths = deaths,
+                                 .reading_mode = reading_mode};
+    Files files = golden::checkpoint_files(hero);
+    files[checkpoint_file] = checkpoint;
+    return files;
 }
 
 class DispatchTest : public GameTest {
@@ -96,7 +105,7 @@ TEST_F(DispatchTest, CheckpointOutsideTheStoryGoesFromTheTipToThePause) {
     for (const OutOfRange& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_row();
-        const Files files = checkpoint_files(c.checkpoint, "3");
+        const Files files = saved(c.checkpoint, 3);
         write_files(files);
         type("n\ny\n");
 
@@ -138,7 +147,7 @@ TEST_F(DispatchTest, LoadedCheckpointStartsAtItsChapter) {
     for (const Opening& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_row();
-        const Files files = checkpoint_files(c.checkpoint, "2");
+        const Files files = saved(c.checkpoint, 2);
         write_files(files);
         type("n\ny\n");  // and then the input runs out
 
@@ -191,7 +200,7 @@ TEST_F(DispatchTest, TheCheckpointOfChapterSixFallsStraightIntoChapterSix) {
     for (const PastTheLastChapter& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_row();
-        write_files(checkpoint_files("5 2 240", "2"));
+        write_files(saved("5 2 240", 2));
         console.seconds = second;
         // Title, four battles of one turn each (no powder: no heal question),
         // the answer over the ghash.
@@ -237,7 +246,7 @@ TEST_F(DispatchTest, AfterADeathTheNextLoadCountsOneMore) {
     // Chapter 4: talk to the bukhalts, then walk away from the deal; the old
     // goblin's paper knife ends the game. No battle, no dice.
     fresh_row();
-    const Files files = checkpoint_files("4 1 180", "3");
+    const Files files = saved("4 1 180", 3);
     write_files(files);
 
     for (int run_no = 1; run_no <= 3; ++run_no) {
@@ -281,7 +290,7 @@ TEST_F(DispatchTest, ANewGameOrNoLoadStartsAtChapterOneAndTheFirstDeathWritesOne
     for (const ChapterOneStart& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_row();
-        const Files old = checkpoint_files("9 2 100", "5", "20\n0\n0\n0\n0\n0\n", "1 2\n0 0\n0 0\n", "0");
+        const Files old = saved("9 2 100", 5, {20}, 2, 0);
         write_files(old);
         // A rogue (no hopeless fight), fast reading, and yes to the guard's help.
         type(c.title_answers + "Иван\n1\n1\ny\n");

@@ -97,18 +97,30 @@ def mask_tips(text, newline="\n"):
 
 # --- Save files -----------------------------------------------------------------
 
-def write_checkpoint(directory, chapter, hero_class=2, hp=240, name="Ivan",
-                     reading_mode=1, dead=3, backpack=(20, 0, 0, 0, 0, 0),
-                     equipment=(1, 0, 0, 0), extra=((1, 2), (0, 0), (0, 0))):
-    """Writes the seven save files the way the game writes them."""
-    d = Path(directory)
-    (d / "outfile.txt").write_bytes(b"%d %d %d" % (chapter, hero_class, hp))
-    (d / "Name_hero.txt").write_bytes(name.encode("utf-8") if isinstance(name, str) else name)
-    (d / "outinventar.txt").write_bytes(b"".join(b"%d\n" % i for i in backpack))
-    (d / "outeqipment.txt").write_bytes(b"".join(b"%d\n" % i for i in equipment))
-    (d / "outdop_inv.txt").write_bytes(b"".join(b"%d %d\n" % p for p in extra))
-    (d / "text_setting.txt").write_bytes(b"%d" % reading_mode)
-    (d / "DeadFile.txt").write_bytes(b"%d" % dead)
+def checkpoint_files(chapter, hero_class=2, hp=240, name="Ivan", backpack=(20, 0, 0, 0, 0, 0),
+                     equipment=(1, 0, 0, 0), extra=((1, 2), (0, 0), (0, 0)), newline=b"\n"):
+    """The five files of a checkpoint, by name, as the game writes them (or,
+    with newline=b"\r\n", as a Windows editor leaves them): the chapter, the
+    class and the HP on one line, the name alone, the containers one slot a
+    line. The one builder of save files for the Python tests."""
+    return {
+        constants.CHECKPOINT_FILE: b"%d %d %d" % (chapter, hero_class, hp),
+        constants.NAME_FILE: name.encode("utf-8") if isinstance(name, str) else name,
+        constants.BACKPACK_FILE: b"".join(b"%d" % i + newline for i in backpack),
+        constants.EQUIPMENT_FILE: b"".join(b"%d" % i + newline for i in equipment),
+        constants.EXTRA_FILE: b"".join(b"%d %d" % p + newline for p in extra),
+    }
+
+
+def write_checkpoint(directory, chapter, reading_mode=1, dead=3, **hero):
+    """Writes the seven save files the way the game writes them (see
+    checkpoint_files for the hero's fields)."""
+    files = dict(checkpoint_files(chapter, **hero), **{
+        constants.READING_MODE_FILE: b"%d" % reading_mode,
+        constants.DEATHS_FILE: b"%d" % dead,
+    })
+    for name, content in files.items():
+        (Path(directory) / name).write_bytes(content)
 
 
 def snapshot(directory):
@@ -129,25 +141,12 @@ MARKER = constants.PENDING_MARKER
 OWN_NAMES = (MARKER, constants.UNDO_MARKER, constants.LOCK_FILE)
 OWN_SUFFIXES = (".tmp", ".old")
 
-# Chapter 12 as a fishman (class 3) with 250 HP, reading fast.
-OLD_SET = {
-    "outfile.txt": b"12 3 250",
-    "Name_hero.txt": b"Ivan\r\n",
-    "outinventar.txt": b"20\r\n0\r\n0\r\n0\r\n0\r\n0\r\n",
-    "outeqipment.txt": b"1\r\n0\r\n0\r\n0\r\n",
-    "outdop_inv.txt": b"1 2\r\n0 0\r\n0 0\r\n",
-}
-# The checkpoint of chapter 13 the game writes for that hero: the chapter,
-# the class and the HP on one line, the name alone, the containers one slot
-# a line.
-NEW_SET = {
-    "outfile.txt": b"13 3 250",
-    "Name_hero.txt": b"Ivan",
-    "outinventar.txt": b"20\n0\n0\n0\n0\n0\n",
-    "outeqipment.txt": b"1\n0\n0\n0\n",
-    "outdop_inv.txt": b"1 2\n0 0\n0 0\n",
-}
-OTHER_FILES = {"text_setting.txt": b"1", "DeadFile.txt": b"3"}
+# Chapter 12 as a fishman (class 3) with 250 HP, reading fast, its files
+# with CR LF line ends.
+OLD_SET = checkpoint_files(12, hero_class=3, hp=250, name=b"Ivan\r\n", newline=b"\r\n")
+# The checkpoint of chapter 13 the game writes for that hero.
+NEW_SET = checkpoint_files(13, hero_class=3, hp=250, name="Ivan")
+OTHER_FILES = {constants.READING_MODE_FILE: b"1", constants.DEATHS_FILE: b"3"}
 
 def write_old_checkpoint(directory):
     for name, content in {**OLD_SET, **OTHER_FILES}.items():

@@ -25,7 +25,7 @@ import threading
 import time
 from pathlib import Path
 
-from tests.constants import AUTOSAVE
+from tests.constants import AUTOSAVE, HEAL_MORE_QUESTION, HOPELESS_ZONE_QUESTION
 from tests.e2e.drivers import HANG_GUARD, PtyGame
 from tests.e2e.e2e_support import SGR_RE, snapshot
 
@@ -341,11 +341,11 @@ class Player:
         # prompt.
         self.zone_re = re.compile(
             re.escape(encoding("Куда бить(")) + rb"[^\r\n]*\): $|"
-            + re.escape(encoding("Куда бить(1-в голову/2-в тело):")) + b"$|"
+            + re.escape(encoding(HOPELESS_ZONE_QUESTION)) + b"$|"
             + re.escape(encoding("Куда бить(1-в голову/2-в тело/3-в ноги):")) + b"$")
         self.offer_re = re.compile(re.escape(encoding("Желаете отхилить 70 HP Р`льехом("))
                                    + rb"(\d+)" + re.escape(b")?(y/n):") + b"$")
-        self.more_re = re.compile(re.escape(encoding("Пополнить ещё хп?(y/n):\n")) + b"$")
+        self.more_re = re.compile(re.escape(encoding(HEAL_MORE_QUESTION + "\n")) + b"$")
         self.hp_mark = encoding("HP героя:")
         self.autosave_mark = encoding(AUTOSAVE + "\n")
         self.extra_list_mark = encoding("В ячейке №3 ")
@@ -577,7 +577,7 @@ def play(players, clock, lockstep=False, whole_guard=900.0, stop_when_done=False
 AUTOSAVE_TEXT = AUTOSAVE + "\n"
 EXTRA_LIST_RE = re.compile(r"В ячейке №1 (Р`льех|Пусто)\|Кол:(\d+)\n"
                            r"В ячейке №2 Пусто\|Кол:0\nВ ячейке №3 Пусто\|Кол:0\n")
-HEAL_RE = re.compile(r"HP героя:(-?\d+)\nПополнить ещё хп\?\(y/n\):\n")
+HEAL_RE = re.compile(r"HP героя:(-?\d+)\n" + re.escape(HEAL_MORE_QUESTION) + r"\n")
 HERO_HP_RE = re.compile(r"HP героя:(-?\d+)")
 FULL_HP_TEXT = "Вам не нужен порошок!\n"
 
@@ -735,7 +735,7 @@ def hp_chain(chapters, first_chapter, start_hp, cap=None, resets=None):
             hp = HpRange(hp.low - most, hp.high - least)
         else:
             shown = int(value.group(1))
-            if text.startswith("\nПополнить ещё хп?(y/n):\n", value.end()):
+            if text.startswith("\n" + HEAL_MORE_QUESTION + "\n", value.end()):
                 if shown == top and hp.high + 70 >= top:
                     pass
                 elif not (hp.low + 70 <= shown <= hp.high + 70) or shown > top:

@@ -15,13 +15,14 @@ import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-from tests import constants
+from tests.constants import HEAL_MORE_QUESTION
 from tests.e2e.drivers import WINE, WINE_GUARD, prepare_wine, run_wine, wine_env
 from tests.e2e.e2e_support import (
     FIRST_SECOND, HANG_GUARD, LINUX_EXE, LOAD_QUESTION, LOADING, NEW_GAME_QUESTION, PAUSE_MESSAGE,
     WIN32_EXE, WIN64_EXE, WRONG_INPUT, logo_text, mask_tips, run_without_terminal, snapshot,
     FixedClock, title_screen_text, write_checkpoint,
 )
+from tests.e2e.route_fixture import read_route
 from tests.e2e.story_driver import (
     LINUX_PIPE, WINDOWS_PIPE, Answer, Chapters, Expect, HealExactly,
     PipeGame, Player, extra_inventory_file, hp_chain, mask_dice, play, powder_offers,
@@ -178,68 +179,36 @@ class SameGameEverywhere(unittest.TestCase):
 
 # --- Chapters 14 and 15 on every build --------------------------------------------
 
-# A swordsman at the checkpoint of chapter 14, with a Cyrillic name (CP1251
-# bytes for the Windows builds, UTF-8 for the Linux one), two deaths behind
-# him and 30 units of powder.
-SWORDSMAN = "Всеволод"
-CHECKPOINT_14 = dict(chapter=14, hero_class=2, hp=240, reading_mode=1, dead=2,
-                     backpack=(20, 21, 20, 3, 22, 0), equipment=(1, 0, 0, 0),
-                     extra=((1, 30), (0, 0), (0, 0)))
+# The route of chapters 14 and 15, with its texts, questions, battles and
+# powder: tests/data/routes/, which the in-process tests play too. A swordsman
+# with a Cyrillic name (CP1251 bytes for the Windows builds, UTF-8 for the
+# Linux one), two deaths behind him and 30 units of powder.
+LAST_CHAPTERS = read_route("swordsman_14_to_credits")
+SWORDSMAN = LAST_CHAPTERS.hero_name
 UNITS_PER_OFFER = 4
 
-# The powder the two chapters add, each placed at a text printed between the
-# addition and the next offer.
-POWDER_14_15 = [
-    (14, "БИТВА С БХУТОМ!", 2),
-    (14, "-Подожди меня здесь,мало-ли что там может быть…-сказали Вы.", 1),  # the cabinets
-    (14, "Убить её и забрать все деньги себе?", 3),
-    (14, "По пути Вы находите немного Р`льеха", 2),
-    (15, "Перед Вами выбор", 2),
-]
+
+def checkpoint_14(name_bytes):
+    load = dict(LAST_CHAPTERS.load)
+    powder = load.pop("powder")
+    return dict(load, hero_class=LAST_CHAPTERS.hero_class, name=name_bytes,
+                extra=((1, powder), (0, 0), (0, 0)))
 
 
 def route_14_15(encoding):
-    """The cabinets, Moll killed, the way back, then Hörk's place taken."""
-    def text(t):
-        return Expect(encoding(t), t)
-
+    """The title's answers and the loading screen, then the route."""
     def ask(t, reply):
         return Answer(encoding(t) + b" ", reply, t)
 
-    return [
-        ask(NEW_GAME_QUESTION, "n"),
-        ask(LOAD_QUESTION, "y"),
-        text("\t\t\t\t" + LOADING + "\n"),
-        text("-Ну хватит об этом,пора возвращаться к Герою и его тян!-и после этих слов вы снова "
-             "оказались в теле Героя.\n"),
-        text("Шаг в сторону двери..."),
-        text("Ещё шаг..."),
-        ask("1)Осмотреть и открыть сундук.\n2)Осмотреть шкафы и стол.\n", "2"),
-        text("-Подожди меня здесь,мало-ли что там может быть…-сказали Вы."),
-        ask("Убить её и забрать все деньги себе?(1-да,2-нет!):\n", "1"),
-        text("\t\t\t<<Быстрый путь в город!>>\n<<Этап 1>>\n"),
-        text("<<Этап 2>>\n"),
-        text("По пути Вы находите немного Р`льеха\n"),
-        text("<<Этап 3>>\n"),
-        text("\t\t\t<<Город Нордост>>\n" + constants.AUTOSAVE + "\n"),
-        text("-Ах ты сволочь!Мало того что хотел меня убить так еще и деньги за это получить "
-             "хотел-громко крича предъявил свои слова Хёрку."),
-        ask("Перед Вами выбор,как поступит герой далее.Хотелось бы занять его место?Рубить "
-            "бабло и заниматься любым делом на твой вкус.Твоя судьба зависит от твоего выбора.\n"
-            "Согласен с таким выбором?(y/n)", "y"),
-        text("Вы были близки к победе над старым воином, но тот достал особый Р'льех и снова "
-             "стал сильнее "),
-        text("Пока Вы отвлеклись на полученную рану,Метатель начерти на лбу своём руну и стал "
-             "сильнее"),
-        text(CLOSING_14_15),
-    ]
-
-
-CLOSING_14_15 = ("В итоге умер в своём опустевшем доме от старости и голода...\n"
-                 "\t\t\t\tКонец!\nВы умерли:2раз(a)\n\n"
-                 "\t\t\t\t\n\t\t\t\tПрограммист:Vuviviz.\n\t\t\t\tСценарист:OrU.\n"
-                 "\t\t\t\tСпециальная благодарность:\n\t\t\t\tТестировщику Тимеку.\n"
-                 + PAUSE_MESSAGE + "\n")
+    steps = [ask(NEW_GAME_QUESTION, "n"), ask(LOAD_QUESTION, "y"),
+             Expect(encoding("\t\t\t\t" + LOADING + "\n"), LOADING)]
+    for s in LAST_CHAPTERS.steps:
+        data = s.as_bytes(encoding, coloured=False)
+        if s.kind in ("say", "autosave"):
+            steps.append(Expect(data, s.plain()))
+        elif s.kind != "answer":
+            steps.append(Answer(data, s.reply, s.plain()))
+    return steps
 
 
 class Played:
@@ -255,7 +224,7 @@ def play_14_15(builds, root, clock):
         d = root / name
         d.mkdir(parents=True)
         name_bytes = SWORDSMAN.encode(encoding.codec)
-        write_checkpoint(d, name=name_bytes, **CHECKPOINT_14)
+        write_checkpoint(d, **checkpoint_14(name_bytes))
         game = PipeGame(argv, d, env=clock.env(wine_env() if argv[0] == WINE else None))
         games.append((name, game, d))
         players.append(Player(game, encoding, False, route_14_15(encoding),
@@ -345,14 +314,15 @@ class LastChaptersEverywhere(unittest.TestCase):
                 self.assertEqual(text.count(WRONG_INPUT), 0)
                 chapters = Chapters(text, 14)
                 self.assertEqual(len(chapters.autosaves), 1)
-                self.assertEqual(chapters.battles(14), [5, 17, 2, 12, 12, 1, 1, 1])
-                self.assertEqual(chapters.battles(15), [18, 19, 20])
-                offers, powder_at = powder_offers(chapters, 14, 30, POWDER_14_15)
+                for ch in (14, 15):
+                    self.assertEqual(chapters.battles(ch), LAST_CHAPTERS.battles(ch, chapters.of(ch)))
+                offers, powder_at = powder_offers(chapters, 14, LAST_CHAPTERS.load["powder"],
+                                                  LAST_CHAPTERS.powder_gains())
                 self.assertEqual([shown for _, shown, _, _ in offers],
                                  [32, 32, 28, 24, 22, 20, 16, 12])
                 self.assertEqual([shown for _, shown, expected, _ in offers],
                                  [expected for _, _, expected, _ in offers])
-                self.assertEqual(text.count("Пополнить ещё хп?(y/n):"),
+                self.assertEqual(text.count(HEAL_MORE_QUESTION),
                                  UNITS_PER_OFFER * len(offers))
                 self.assertEqual(extra_inventory_file(powder_at[15]), expected["outdop_inv.txt"])
                 hp_at, faults = hp_chain(chapters, 14, 240, cap=240)
@@ -360,16 +330,17 @@ class LastChaptersEverywhere(unittest.TestCase):
                 self.assertEqual((hp_at[15].low, hp_at[15].high), (240, 240))
                 masked, tips = mask_tips(text)
                 self.assertEqual(tips, 1)
+                first, last = LAST_CHAPTERS.steps[0].plain(), LAST_CHAPTERS.steps[-1].plain()
                 start = (title_screen_text() + NEW_GAME_QUESTION + " " + LOAD_QUESTION + " "
-                         + "\n\t\t\t\t" + LOADING + "\n" + logo_text() + "<tip>\n"
-                         + "-Ну хватит об этом,пора возвращаться к Герою и его тян!")
+                         + "\n\t\t\t\t" + LOADING + "\n" + logo_text() + "<tip>\n" + first)
                 self.assertTrue(masked.startswith(start), masked[:300])
-                self.assertTrue(text.endswith(CLOSING_14_15), text[-600:])
+                self.assertTrue(text.endswith(last), text[-600:])
 
         # The Windows text is the Linux text but for what the dice decide.
         self.assertEqual(mask_dice(mask_tips(win_text)[0]), mask_dice(mask_tips(lin_text)[0]))
         # And the Windows builds write the Cyrillic code page.
-        self.assertIn("Согласен с таким выбором?(y/n)".encode("cp1251"), x64.output)
+        offer = next(s for s in LAST_CHAPTERS.steps if s.kind == "prompt").plain()
+        self.assertIn(WINDOWS_PIPE(offer), x64.output)
 
 
 if __name__ == "__main__":

@@ -34,7 +34,7 @@ SaveFiles checkpoint_files(const SavedHero& hero) {
             {equipment_file, hero.equipment},
             {extra_file, extra_of(hero.powder)},
             {death_file, std::to_string(hero.deaths)},
-            {setting_file, "1"}};
+            {setting_file, std::to_string(hero.reading_mode)}};
 }
 
 void set_battles(RoutePlan& plan, const BattlePlan& battles) {

@@ -35,9 +35,11 @@ struct SavedHero {
     std::string equipment;      // the equipment file as it stands
     int powder = 0;             // units in the first extra slot
     int deaths = 0;             // the death file
+    int reading_mode = 1;       // the reading mode's file: 1 fast, 0 smooth
 };
 
-// The checkpoint's five files, the death file and fast reading.
+// The checkpoint's five files, the death file and the reading mode: the one
+// builder of save files for the C++ tests.
 SaveFiles checkpoint_files(const SavedHero& hero);
 
 // How a route's battles go: every throw gives this raw value, every zone

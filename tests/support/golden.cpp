@@ -19,6 +19,11 @@ Piece pause() { return Piece{Piece::Kind::Pause, {}}; }
 Piece paras(int n) { return Piece{Piece::Kind::Paragraphs, {}, n}; }
 Piece until(std::string bytes) { return Piece{Piece::Kind::Until, std::move(bytes)}; }
 Piece some_text() { return Piece{Piece::Kind::Some, {}}; }
+Piece find(std::vector<Piece> pieces) {
+    Piece p{Piece::Kind::Find, {}};
+    p.pieces = std::move(pieces);
+    return p;
+}
 
 Route para(const std::string& bytes) { return {text(bytes), key(), newline()}; }
 Piece punk() { return text(std::string(80, '-')); }
@@ -92,6 +97,11 @@ std::string describe(const Piece& p) {
     case Piece::Kind::Paragraphs: return std::to_string(p.number) + " narration paragraph(s)";
     case Piece::Kind::Until: return "anything up to \"" + p.text + "\"";
     case Piece::Kind::Some: return "some text";
+    case Piece::Kind::Find: {
+        std::string r = "anything up to";
+        for (const Piece& q : p.pieces) r += " [" + describe(q) + "]";
+        return r;
+    }
     }
     return "?";
 }
@@ -133,6 +143,22 @@ bool take_paragraph(Cursor& c) {
     return true;
 }
 
+std::string match(Cursor& c, const Route& route, bool whole);
+
+// Moves the cursor past the first place from it on where the pieces match.
+bool find_pieces(Cursor& c, const Route& pieces) {
+    for (Cursor probe = c;;) {
+        Cursor attempt = probe;
+        if (match(attempt, pieces, false).empty()) {
+            c = attempt;
+            return true;
+        }
+        if (probe.at_end()) return false;
+        char skipped;
+        if (!probe.take_byte(skipped)) probe.step_event();
+    }
+}
+
 std::string match(Cursor& c, const Route& route, bool whole) {
     for (std::size_t i = 0; i < route.size(); ++i) {
         const Piece& p = route[i];
@@ -172,6 +198,7 @@ std::string match(Cursor& c, const Route& route, bool whole) {
             }
             break;
         }
+        case Piece::Kind::Find: ok = find_pieces(c, p.pieces); break;
         }
         if (!ok) {
             std::string context;

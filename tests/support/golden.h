@@ -17,11 +17,12 @@
 namespace golden {
 
 struct Piece {
-    enum class Kind { Text, Colour, Key, Read, Clear, Pause, Paragraphs, Until, Some };
+    enum class Kind { Text, Colour, Key, Read, Clear, Pause, Paragraphs, Until, Some, Find };
     Kind kind;
     std::string text;   // Text, Until: the bytes
     int number = 0;     // Colour: the attribute; Paragraphs: how many
     ReadKind read = ReadKind::None;
+    std::vector<Piece> pieces = {};  // Find: what must come, one after another
 };
 
 using Route = std::vector<Piece>;
@@ -43,6 +44,9 @@ Piece paras(int n);
 Piece until(std::string bytes);
 // Any text of at least one byte and no other event (a name, a number).
 Piece some_text();
+// Anything at all, up to and including these pieces one after another (a
+// text in its colours).
+Piece find(std::vector<Piece> pieces);
 
 // A narration paragraph whose words are fixed: the text, a key wait, a line
 // end.
