@@ -105,7 +105,7 @@ fi
 step "web build and browser tests (headless Chromium)"
 cmake --preset web >/dev/null
 cmake --build --preset web -j"$jobs"
-TQ_BUILD_DIR="$repo/build" TQ_REQUIRE_BROWSER=1 python3 -m unittest -v tests/web/test_page.py
+TQ_BUILD_DIR="$repo/build" TQ_REQUIRE_BROWSER=1 python3 -m tests.web.run_parallel -j 3
 done_step
 
 printf '\n==== times on %s core(s)\n| step | time |\n|---|---|\n%s| all | %d s |\n' \
