@@ -11,6 +11,7 @@
 #include "support/checkpoint_plans.h"
 #include "support/event_views.h"
 #include "support/golden.h"
+#include "support/route_fixture.h"
 #include "support/route_runner.h"
 
 namespace {
@@ -46,22 +47,25 @@ bool closes_a_paragraph(const std::vector<ConsoleEvent>& events, const std::stri
     return false;
 }
 
-Route stage_title() { return {text(tabs3 + " <Первый этап:Начало пути...>\n"), colour(15)}; }
+// A line of the chapter that the routes through it show too, from its one copy.
+std::string told(const char* name) { return fixture::shared_string("chapter01_texts", name); }
+
+Route stage_title() { return {text(tabs3 + told("stage") + "\n"), colour(15)}; }
 
 // The screen clear and the empty line before the yellow title.
 Route opening() { return Route{clear(), newline(), colour(14)} + stage_title(); }
 
 Route creation(bool with_class_prompt) {
-    Route r{text("Введите имя своего героя:"), read(ReadKind::Word)};
+    Route r{text(told("name")), read(ReadKind::Word)};
     if (with_class_prompt) r = r + text("Выберите класс героя:(1-Разбойник/2-Мечник):") + read(ReadKind::HeroClass);
     return r + newline();
 }
 
 // The three headings of the hero sheet around what they list.
 Route sheet(const Route& stats, const Route& equipment, const Route& extra) {
-    return Route{colour(3), line("Cтаты героя:"), colour(15)} + stats + newline() +
-           Route{colour(3), line("Екипировка:"), colour(15)} + equipment + newline() +
-           Route{colour(3), line("Доп.Инвентарь:"), colour(15)} + extra + newline();
+    return Route{colour(3), line(told("stats")), colour(15)} + stats + newline() +
+           Route{colour(3), line(told("equipment")), colour(15)} + equipment + newline() +
+           Route{colour(3), line(told("extra")), colour(15)} + extra + newline();
 }
 
 Route no_equipment() {
@@ -78,13 +82,12 @@ Route no_extra() {
 
 Route warning_and_mode() {
     return {colour(12),
-            line("ПОСЛЕ СМЕРТИ ИГРА АВТОМАТИЧЕСКИ ЗАКРЫВАЕТСЯ И ВАМ НУЖНО ЗАЙТИ ЗАНОВО И ЗАГРУЗИТСЯ С СОХРАНЕНИЯ..."),
-            colour(15), text("Будете ускоренно(1) читать или в плавно(0)?"), read(ReadKind::ReadingMode)};
+            line(told("warning")),
+            colour(15), text(told("mode")), read(ReadKind::ReadingMode)};
 }
 
 // The charter: three paragraphs (the last one closing on its fixed words,
 // checked apart) and an empty line.
-const std::string charter_close = "Но это раньше,сейчас есть и другие способы...";
 Route charter() { return Route{paras(3), newline()}; }
 
 // The hopeless fight with the hobgoblins of a hero who is not the rogue, at
@@ -93,30 +96,30 @@ Route charter() { return Route{paras(3), newline()}; }
 Route robbed() {
     const Route ask = ask_zone_bare("Куда бить(1-в голову/2-в тело):");
     return Route{punk()} + ask + hero_hp(31) + ask + hero_hp(12) + ask +
-           Route{text(tabs7 + "\n"), colour(0, 12), text("Герой теряет сознание."), colour(15), newline(), punk(),
+           Route{text(tabs7 + "\n"), colour(0, 12), text(told("faint")), colour(15), newline(), punk(),
                  paras(1)};
 }
 
 // The rogue's creditors: his name twice, once right after the comma.
 Route creditors(const std::string& name) {
-    return Route{line("-А вот и ты," + name), paras(1),
-                 line("И " + name + " помчал со всех ног проверять свой схрон под правой стороной моста")};
+    return Route{line(told("creditors") + name), paras(1),
+                 line("И " + name + " " + told("stash"))};
 }
 
 // The dashes and the talk in the hunter's shop, the hero's name opening
 // the line after his plea for help.
 Route shop(const std::string& name) {
     return Route{punk(), paras(1), newline(), paras(1), key(), paras(1), newline(),
-                 text("-Да,нет.Меня ограбили,ничего серьезного.Ты мне поможешь?-с надеждой спросил "), key(),
+                 text(told("plea")), key(),
                  newline(), line(name + "."), key(), paras(2), key(), paras(5)};
 }
 
 // The hunter on the goblins' powder, Р`льех (three paragraphs, the middle one
 // fixed), the way out of the city and the guard's offer.
 Route powder_to_offer() {
-    return Route{paras(1), text("-Для кого-то наркотик,для кого-то яд,для кого-то средство последнего шанса(+HP)."),
+    return Route{paras(1), text(told("powder")),
                  key(), newline(), paras(1), key(), punk(), paras(2), punk(), paras(2), key(), paras(2), newline(),
-                 colour(3), text("-Догадался,ну не об этом сейчас.Хочешь помогу?..(y/n):"), key(), newline(), punk(),
+                 colour(3), text(told("offer")), key(), newline(), punk(),
                  colour(15), text(" "), read(ReadKind::YesNo)};
 }
 
@@ -125,9 +128,7 @@ Route powder_to_offer() {
 Route shop_to_offer(const std::string& name) { return shop(name) + powder_to_offer(); }
 
 Route declined() {
-    return para(
-        "-Ах,ну и ладно.Всё не мешай мне работать,увидимся!- он ‘дружески’ оттолкнул Вас от себя. Герой в "
-        "недоумении продолжил свой путь...");
+    return para(told("declined"));
 }
 
 Route executed() {
@@ -148,9 +149,9 @@ TEST(Chapter1Golden, FishmanDeclinesTheGuard) {
                newline()},
               equipment_with(" Меч"), no_extra()) +
         warning_and_mode() + charter() + robbed() + shop_to_offer("Ратибор") + declined() + checkpoint();
-    EXPECT_EQ(mismatch_from(r.events, tabs3 + " <Первый этап", route), "");
+    EXPECT_EQ(mismatch_from(r.events, tabs3 + told("stage"), route), "");
     EXPECT_EQ(mismatch(after_loading(r.events), Route{clear(), newline(), colour(14)}, false), "");
-    EXPECT_TRUE(closes_a_paragraph(r.events, charter_close));
+    EXPECT_TRUE(closes_a_paragraph(r.events, told("charter_close")));
     EXPECT_EQ(r.files_after.at(checkpoint_file), "2 3 250");
     EXPECT_EQ(r.files_after.at(name_file), "Ратибор");
     EXPECT_EQ(r.files_after.at(equipment_file), "1\n0\n0\n0\n");
@@ -163,7 +164,7 @@ TEST(Chapter1Golden, AcceptingTheGuardsHelpIsAnExecution) {
     const RouteResult r = play_route(chapter1({"Ратибор", "3", "1", "y"}));
     ASSERT_TRUE(r.end.has_value());
     EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
-    const std::string offer = "-Догадался,ну не об этом сейчас.Хочешь помогу?..(y/n):";
+    const std::string offer = told("offer");
     EXPECT_EQ(mismatch_from(r.events, offer,
                             Route{text(offer), key(), newline(), punk(), colour(15), text(" "), read(ReadKind::YesNo)} +
                                 executed()),
@@ -180,7 +181,7 @@ TEST(Chapter1Golden, RogueOwesTheWrongPeople) {
     ASSERT_TRUE(r.stopped_at_checkpoint);
     const Route route =
         opening() + creation(true) +
-        Route{line("~Ратибор~ По образу жизни - разбойник."),
+        Route{line("~Ратибор~ " + told("rogue")),
               line("Хитёр,жаден,скользкий словно уж.Красиво говорит и любит сочную драку."),
               line("Характер жестокий..."), line("Не женат..."), punk()} +
         sheet({line("HP:220"), line("Защита у Вас:10"),
@@ -194,7 +195,7 @@ TEST(Chapter1Golden, RogueOwesTheWrongPeople) {
         // The powder from the hunter.
         Route{paras(2), punk()} + powder_to_offer() + declined() + checkpoint();
     EXPECT_EQ(mismatch(after_loading(r.events), route), "");
-    EXPECT_TRUE(closes_a_paragraph(r.events, charter_close));
+    EXPECT_TRUE(closes_a_paragraph(r.events, told("charter_close")));
     EXPECT_EQ(r.files_after.at(checkpoint_file), "2 1 220");
     EXPECT_EQ(r.files_after.at(name_file), "Ратибор");
     EXPECT_EQ(r.files_after.at(backpack_file), "0\n0\n0\n0\n0\n0\n");
@@ -223,7 +224,7 @@ TEST(Chapter1Golden, SwordsmanAndTheEmptyFlask) {
         ASSERT_TRUE(r.stopped_at_checkpoint);
         const Route route =
             opening() + creation(true) +
-            Route{line("~Bob~ По образу жизни - мечник."), line("Молодой воин,отличник боевой подготовки!"),
+            Route{line("~Bob~ " + told("swordsman")), line("Молодой воин,отличник боевой подготовки!"),
                   line("Вспыльчив,не любит гоблинов."), line("Характер скрытный."), line("Не женат..."), punk()} +
             sheet({line("HP:240"), line("Защита у Вас:30"),
                    // Four lines of biography, the first broken after "на ".
@@ -232,7 +233,7 @@ TEST(Chapter1Golden, SwordsmanAndTheEmptyFlask) {
             warning_and_mode() + charter() +
             // The way home (Traktir1_o), the beating, coming to.
             Route{paras(1)} + robbed() +
-            Route{paras(3), colour(3), text("Положить в инвентарь?(y/n):"), colour(15), text(" "),
+            Route{paras(3), colour(3), text(told("take_it")), colour(15), text(" "),
                   read(ReadKind::YesNo)} +
             c.after_question + para("После недолгих роздумий Герой отправился к знакомому следотыпу...") +
             shop("Bob") +
@@ -261,8 +262,8 @@ TEST(Chapter1Golden, CreatorByTheHiddenName) {
         EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
         const Route route =
             opening() + creation(false) + Route{colour(4)} +
-            para("Вы истинный Бог и создатель этого мира,Ваша сила безгранична") + Route{colour(15)} +
-            sheet({line("HP:99999"), line("Защита у Вас:99999"), line("Вы Создатель,ничто не истинно перед Вашим могуществом.")},
+            para(told("creator")) + Route{colour(15)} +
+            sheet({line("HP:99999"), line("Защита у Вас:99999"), line(told("creator_sheet"))},
                   no_equipment(), no_extra()) +
             warning_and_mode() + charter() + robbed() + shop_to_offer(name) + executed();
         EXPECT_EQ(mismatch(after_loading(r.events), route), "");
@@ -323,8 +324,8 @@ TEST(Chapter1Golden, ReadingModeAnswers) {
         ASSERT_TRUE(r.stopped_at_checkpoint);
         EXPECT_EQ(r.files_after.at(setting_file), c.setting);
         EXPECT_EQ(r.state.hero.reading_mode, std::string(c.setting) == "1");
-        EXPECT_EQ(mismatch_from(r.events, "Будете ускоренно(1)",
-                                Route{text("Будете ускоренно(1) читать или в плавно(0)?"), read(ReadKind::ReadingMode),
+        EXPECT_EQ(mismatch_from(r.events, told("mode"),
+                                Route{text(told("mode")), read(ReadKind::ReadingMode),
                                       paras(3), newline()},
                                 false),
                   "");
@@ -342,8 +343,8 @@ TEST(Chapter1Golden, ReplayedOverLoadedContainers) {
     plan.files[extra_file] = "1 1\n0 0\n0 0\n";
     const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
-    EXPECT_EQ(mismatch_from(r.events, "Екипировка:",
-                            Route{line("Екипировка:"), colour(15), line("В ячейке №1 Кинжал"), line("В ячейке №2 Меч"),
+    EXPECT_EQ(mismatch_from(r.events, told("equipment"),
+                            Route{line(told("equipment")), colour(15), line("В ячейке №1 Кинжал"), line("В ячейке №2 Меч"),
                                   line("В ячейке №3 Пусто"), line("В ячейке №4 Пусто"), newline()},
                             false),
               "");

@@ -14,6 +14,7 @@
 #include "support/chapter_cases.h"
 #include "support/checkpoint_plans.h"
 #include "support/golden.h"
+#include "support/route_fixture.h"
 #include "support/route_runner.h"
 
 namespace {
@@ -21,6 +22,9 @@ namespace {
 using namespace golden;
 
 const std::string tabs3 = "\t\t\t";
+
+// A line of the chapter that the routes through it show too, from its one copy.
+std::string told(const char* name) { return fixture::shared_string("chapter02_texts", name); }
 const std::string tabs7 = "\t\t\t\t\t\t\t";
 const std::string tabs9 = "\t\t\t\t\t\t\t\t\t";
 
@@ -63,25 +67,21 @@ Route ask_menu(const std::string& question) {
 
 // --- the chapter's pieces ----------------------------------------------------
 
-Route stage_title() { return {colour(14), text(tabs3 + "<Второй этап:Путь к чертогам...>\n"), colour(15)}; }
+Route stage_title() { return {colour(14), text(tabs3 + told("stage") + "\n"), colour(15)}; }
 
 Route the_road() {
-    return Route{paras(2), newline()} + para("Звуки всё ближе и ближе...") + ask_yn("Встать у них на пути(y/n)?:");
+    return Route{paras(2), newline()} + para(told("sounds")) + ask_yn(told("stand"));
 }
 
 // Standing in their way: four lines (three of them told freely), three
 // hobgoblins, the heal offer, the loot.
 Route road_fight(const Route& heal) {
-    return Route{until("\n"), until("\n"), until("\n"), line("Вы решаете наказать грязных воров!"), punk()} +
+    return Route{until("\n"), until("\n"), until("\n"), line(told("thieves")), punk()} +
            hobgoblin_felled() + hobgoblin_felled() + hobgoblin_felled() + Route{punk()} + heal +
-           Route{line("Осматривая вещи герой находит несколько весьма забавных вещиц-"),
-                 line("Золотые и серебряные украшения,фигурку Код`ера,кожаную папку,связку ржавых ключей,факел и два "
-                      "мешочка Р`льеха"),
-                 line("В папке лежали штук 7 грамот Сынов Марса на имя разных людей,некоторые из имён были Вам "
-                      "знакомы.")};
+           Route{line(told("loot")), line(told("trinkets")), line(told("charters"))};
 }
 Route road_wait() {
-    return {line("Вы решили подождать пока они пройдут..."), line("После того как они прошли Герой двинулся в путь.")};
+    return {line(told("wait")), line(told("waited"))};
 }
 
 Route cave_in_sight() { return {paras(2), punk()}; }
@@ -89,17 +89,17 @@ Route cave_in_sight() { return {paras(2), punk()}; }
 // The swordsman cuts the sentries down: no dashes before the heal offer.
 Route sentries_cut(const Route& heal) {
     return Route{punk()} + hobgoblin_felled() + hobgoblin_felled() + heal +
-           Route{punk(), line("Обыскав часовых Вы не находите ничего,достойного внимания.")};
+           Route{punk(), line(told("sentries"))};
 }
 // The rogue and the fishman talk their way past them.
 Route sentries_talked(const std::string& name) {
-    return Route{line("Подойдя к двери с поднятыми руками " + name + " начал говорить"), punk(), paras(3), punk()} +
+    return Route{line(told("hands_up") + " " + name + " " + told("talks")), punk(), paras(3), punk()} +
            para("Гоблины посовещались и решили...") + Route{colour(12), paras(1), colour(15), paras(2)} +
-           Route{text("Вам это удалось и воспользовавшись ситуацией "), colour(12, 2), line("зарезали гадов"),
+           Route{text("Вам это удалось и воспользовавшись ситуацией "), colour(12, 2), line(told("cut_throats")),
                  colour(15), paras(1)};
 }
 
-Route inventory_question() { return ask_yn("Показать инвентарь:(y/n)"); }
+Route inventory_question() { return ask_yn(told("inventory")); }
 Route listing(const std::vector<std::string>& names) {
     Route r;
     for (std::size_t i = 0; i < names.size(); ++i) r = r + line("В ячейке №" + std::to_string(i + 1) + names[i]);
@@ -110,7 +110,7 @@ Route rusty_door() {
     return Route{paras(1), colour(3)} + para("Попробовать открыть?(y/n):") +
            Route{colour(15), text(" "), read(ReadKind::YesNo)};
 }
-Route door_opens() { return para("Дверь со скрипом открылась.Осветив светом зловонние пещеры гоблинов."); }
+Route door_opens() { return para(told("door_opens")); }
 // Not now: two paragraphs, a hobgoblin and a dinokhrest, no heal offer.
 Route door_later() { return Route{paras(2), punk()} + hobgoblin_felled() + dinokhrest_felled() + Route{punk()}; }
 
@@ -134,12 +134,11 @@ Route torch() { return {paras(1)}; }
 
 Route into_the_den() {
     return Route{paras(1), key(), paras(1), key(), paras(1), key(),
-                 text("Когда они пошли проверить откуда звук.Герой внезапно выскочил из нычки и "), colour(12, 2),
-                 line("зарубилгоблинов как свиней!"), colour(15), key()} +
-           para("Герой вошёл в комнату.") + Route{paras(2), key()};
+                 text(told("leap_out")), colour(12, 2), line(told("slain")), colour(15), key()} +
+           para(told("room")) + Route{paras(2), key()};
 }
 
-Route store_menu() { return ask_menu("1-Осмотреть шкаф/2-осмотреть пол/3-пройти в дверь слева:"); }
+Route store_menu() { return ask_menu(told("store")); }
 Route wardrobe_look() { return {paras(1), key(), paras(1), key(), paras(1), key()}; }
 Route floor_look() { return {paras(1), key(), paras(1), key()}; }
 Route wardrobe_noticed() { return {colour(7), paras(2), colour(15)}; }
@@ -148,8 +147,8 @@ Route wardrobe_noticed() { return {colour(7), paras(2), colour(15)}; }
 Route along_the_edge() { return {paras(3), paras(1), key(), paras(1), key()}; }
 
 Route left_door() {
-    return para("Герой прошёл в дверь слева...") + Route{paras(2)} + para("Опасно обходить по краю!..") +
-           Route{colour(3), line("Герой...(1-обошёл по краю/2-Перепрыгнул)"), colour(15), text(" "),
+    return para(told("left_door")) + Route{paras(2)} + para(told("edge")) +
+           Route{colour(3), line(told("edge_or_leap")), colour(15), text(" "),
                  read(ReadKind::Menu)};
 }
 
@@ -157,14 +156,14 @@ Route left_door() {
 Route chest(const std::string& open_q, const std::string& flask_q, std::optional<bool> flask) {
     Route r = ask_yn(open_q);
     if (!flask) return r;
-    r = r + line("В сундуке вы видете флягу и разный мусор.") + ask_yn(flask_q);
+    r = r + line(told("flask_seen")) + ask_yn(flask_q);
     if (!*flask) r = r + line("Вы с недоверием смотрите на флягу и ложите на место...");
     return r;
 }
 Route left_chest(std::optional<bool> flask) {
-    return along_the_edge() + para("Пройдя пару шагов слева от себя он увидел сундук,а справа-проход.") +
-           chest("Открыть сундук(y/n):", "Положить флягу в инвентарь(y/n):", flask) +
-           line("Посе чего зашагали в сторону прохода справа.");
+    return along_the_edge() + para(told("chest_seen")) +
+           chest(told("open_chest"), told("flask"), flask) +
+           line(told("to_the_right"));
 }
 
 // The stones, each move the same, from the pool down; `dies` when the last
@@ -199,21 +198,21 @@ Route counted_fall() {
            Route{colour(15), punk()};
 }
 
-Route two_doors() { return ask_menu("В какую дверь пройти?(1-Слева/2-За шкафом):"); }
+Route two_doors() { return ask_menu(told("two_doors")); }
 Route two_doors_hole() {
     return Route{paras(2), colour(3), line("Герой...(1-Обошёл по краю/2-Перепрыгнул)"), colour(15), text(" "),
                  read(ReadKind::Menu)};
 }
 Route two_doors_chest(std::optional<bool> flask) {
     return along_the_edge() + para("Пройдя пару шагов слева от себя он увидел сундук,а справа проход.") +
-           chest("Открыть сундук?(y/n):", "Положить флягу в инвентарь?(y/n):", flask) +
-           line("Вы смотрите в сторону прохода справа.");
+           chest(told("open_chest_asked"), told("flask_asked"), flask) +
+           line(told("look_right"));
 }
 // The jump on this way is not counted.
 Route uncounted_fall() {
     return Route{colour(4)} + para("Герой рискнул перепрыгнуть через тьму но, он сорвался!!!") + Route{colour(15), punk()};
 }
-Route next_room() { return para("Осмотрев сундук герой направился к следующей комнате."); }
+Route next_room() { return para(told("next_room")); }
 Route behind_the_wardrobe() { return {paras(3)}; }
 
 // --- the table of routes ---------------------------------------------------
@@ -229,7 +228,7 @@ std::vector<ChapterCase> cases() {
                      stage_title() + the_road() + road_fight(heal_one(1, 240)) + cave_in_sight() +
                          sentries_cut(heal_one(2, 240)) + inventory_question() +
                          listing({" Пустая фляга", " Ржавые ключи", " Пусто", " Пусто", " Пусто", " Пусто"}) +
-                         rusty_door() + ask_yn("Открыть ключами(y/n):") + text("Предмет удалён!\n\n") + door_opens() +
+                         rusty_door() + ask_yn(told("keys")) + text(told("removed") + "\n\n") + door_opens() +
                          into_the_den() + store_menu() + wardrobe_look() + store_menu() + wardrobe_look() +
                          wardrobe_noticed() + two_doors() + two_doors_hole() + two_doors_chest(true) + next_room() +
                          checkpoint(),
@@ -239,7 +238,7 @@ std::vector<ChapterCase> cases() {
                  chapter2(2, 240, "Иван", {}, 0, {"y", "n", "y", "n", "2", "2", "2"}),
                  stage_title() + the_road() + road_fight(heal_none()) + cave_in_sight() +
                      sentries_cut(heal_refused(2)) + inventory_question() + rusty_door() +
-                     ask_yn("Открыть ключами(y/n):") + door_opens() + into_the_den() + store_menu() + floor_look() +
+                     ask_yn(told("keys")) + door_opens() + into_the_den() + store_menu() + floor_look() +
                      store_menu() + floor_look() + wardrobe_noticed() + two_doors() + behind_the_wardrobe() +
                      checkpoint(),
                  "3 2 200", backpack_of({21}), extra_of(2), "0"});

@@ -14,6 +14,7 @@
 #include "support/chapter_cases.h"
 #include "support/checkpoint_plans.h"
 #include "support/golden.h"
+#include "support/route_fixture.h"
 #include "support/route_runner.h"
 
 namespace {
@@ -26,6 +27,9 @@ using namespace golden;
 // 6 + 2 = 8 from the hero; a dinokhrest (left at 20) is finished too and
 // takes random(7, 11) = 8. The hall costs the hero 4 x 8 = 32.
 //
+// A line of the chapter that the routes through it show too, from its one copy.
+std::string told(const char* name) { return fixture::shared_string("chapter03_texts", name); }
+
 // A checkpoint 3, fast reading.
 RoutePlan chapter3(int hero_class, int hp, const std::string& name, std::vector<int> backpack, int powder,
                    std::deque<std::string> answers) {
@@ -53,11 +57,11 @@ Route listing(const std::vector<std::string>& names) {
 Route dining_hall(const Route& heal) {
     return Route{paras(2), punk()} + hobgoblin_felled() + dinokhrest_felled() + hobgoblin_felled() +
            hobgoblin_felled() + Route{punk()} + heal + Route{paras(1)} +
-           ask_yn_in_cyan("Осмотреть трупы на столах(y/n):");
+           ask_yn_in_cyan(told("corpses"));
 }
 
 Route the_bastard(const Route& shown) {
-    return para("На одном из трупов Герой находит:мини-Бастард") + ask_yn("Положить в инвентарь(y/n):") + shown;
+    return para(told("bastard")) + ask_yn(told("take_it")) + shown;
 }
 
 Route burnt_at_the_door() {
@@ -68,9 +72,9 @@ Route burnt_at_the_door() {
 // The ghash behind the corner door, its empty flask, the chest
 // and the question of the copper flask.
 Route corner_room_and_chest() {
-    return Route{paras(3), text("Обыскав тело Г`хаша герой нашёл "), colour(14), line("ОЧЕРЕДНУЮ ПУСТУЮ ФЛЯГУ"),
-                 colour(15), paras(2), line("Одна медная,другая бронзовая"), paras(1)} +
-           ask_yn("Взять медную?(y/n):");
+    return Route{paras(3), text(told("searched")), colour(14), line(told("flask")),
+                 colour(15), paras(2), line(told("two_flasks")), paras(1)} +
+           ask_yn(told("copper"));
 }
 
 Route essence_of_flame() {

@@ -14,6 +14,7 @@
 #include "support/chapter_cases.h"
 #include "support/checkpoint_plans.h"
 #include "support/golden.h"
+#include "support/route_fixture.h"
 #include "support/route_runner.h"
 
 namespace {
@@ -24,6 +25,9 @@ using namespace golden;
 // (40) loses 90; random_miss is 1, so the generic finishing blow follows,
 // and its text is random(1, 8) = 6. The bukhalts take 1 HP each.
 //
+// A line of the chapter that the routes through it show too, from its one copy.
+std::string told(const char* name) { return fixture::shared_string("chapter04_texts", name); }
+
 // A checkpoint 4, fast reading.
 RoutePlan chapter4(int hero_class, int hp, const std::string& name, std::vector<int> backpack, int powder,
                    std::deque<std::string> answers) {
@@ -34,7 +38,7 @@ RoutePlan chapter4(int hero_class, int hp, const std::string& name, std::vector<
 
 // One battle with the bukhalts: the hero is left with `hp`.
 Route bukhalts(int hp) {
-    return banner("ГЕНОЦИД БУХАЛТОВ") + ask_zone() + critical() + generic_finishing() + hero_hp(hp) +
+    return banner(told("bukhalts")) + ask_zone() + critical() + generic_finishing() + hero_hp(hp) +
            Route{text("\t\t\t\t\t\t"), colour(12, 2), text("Нивинную душу отправили в Ад!"), colour(15), newline()};
 }
 // The battle block of six battles with the bukhalts from `hp` on.
@@ -48,16 +52,16 @@ Route six_bukhalts(int hp, const Route& heal) {
 // typed in cyan.
 Route to_the_question() {
     return Route{punk()} + para("Шаг...") + newline() + para("Ещё шаг...") + newline() + para("Ещё пару шагов...") +
-           Route{paras(1), key(), paras(1), colour(14), line("НЕКОЕ ПОДОБИЕ АРХИВА"), colour(15), paras(1)} +
-           para("Самый седой из них встал из-за стола:") +
+           Route{paras(1), key(), paras(1), colour(14), line(told("archive")), colour(15), paras(1)} +
+           para(told("eldest")) +
            Route{key(), paras(3), punk(), colour(3),
-                 text("Убить или продолжить диалог(y-убить/n-продолжить диалог)?:"), text(" "), read(ReadKind::YesNo),
+                 text(told("kill_or_talk")), text(" "), read(ReadKind::YesNo),
                  colour(15)};
 }
 
 Route needless_victims(int hp, const Route& heal) {
-    return six_bukhalts(hp, heal) + Route{colour(0, 12), text("Абсолютно ненужные жертвы на пути героя."), colour(14),
-                                          newline(), text("НО КОМУ-ТО ПОКАЗАЛОСЬ ЧТО ОНИ НУЖНЫ!!!"), colour(15),
+    return six_bukhalts(hp, heal) + Route{colour(0, 12), text(told("needless")), colour(14),
+                                          newline(), text(told("needed")), colour(15),
                                           newline()};
 }
 
@@ -70,27 +74,26 @@ Route the_deal() {
             paras(2),
             punk(),
             colour(3),
-            line("1)Дать мечь,забрать книгу и пойти дальше."),
-            line("2)Забрать книгу,убить всех и проверить содержимое сундуков."),
-            line("3)Отказаться от сделки и просто пройти дальше."),
+            line(told("sword_for_book")),
+            line(told("kill_all")),
+            line(told("walk_on")),
             colour(15),
             text(" "),
             read(ReadKind::Menu)};
 }
 
 Route sword_for_the_book(bool sword_in_backpack) {
-    Route r = para("Герой протянул меч старому гоблину,выхватил книгу и пошёл в следущую комнату");
+    Route r = para(told("handed_over"));
     if (sword_in_backpack) r = r + text("Предмет удалён!\n\n");
     return r;
 }
 
 Route genocide(int hp, const Route& heal) {
     return para("Херой медленно достал меч из ножен...") +
-           Route{colour(2, 12), line("И НАЧАЛ ГЕНОЦИД!"), colour(15)} + six_bukhalts(hp, heal) +
+           Route{colour(2, 12), line(told("genocide")), colour(15)} + six_bukhalts(hp, heal) +
            Route{paras(1), text("Возможно там грамоты, нужно его открыть..."), text("Открыв сундук герой видит:"),
                  colour(14),
-                 line("пачку грамот,какую-то старую книгу под названием Епигон,много договоров купли-продажи и пачку "
-                      "странных бумаг с изображением какого-то идола."),
+                 line(told("chest")),
                  colour(15), paras(1)};
 }
 

@@ -17,6 +17,7 @@
 #include "support/checkpoint_plans.h"
 #include "support/event_views.h"
 #include "support/golden.h"
+#include "support/route_fixture.h"
 #include "support/route_runner.h"
 
 namespace {
@@ -47,42 +48,45 @@ bool paragraph_before_ends_with(const std::string& transcript, const std::string
     return transcript.compare(at - ending.size(), ending.size(), ending) == 0;
 }
 
+// A line of the chapter that the routes through it show too, from its one copy.
+std::string told(const char* name) { return fixture::shared_string("chapter06_texts", name); }
+
 // Back home in Нордост: the way through the town, the bare key wait and the hunter's question.
 Route way_home() {
-    return {punk(), paras(6), key(), colour(3), text("Выполнить просьбу охотника(y/n):"), colour(15), text(" "),
+    return {punk(), paras(6), key(), colour(3), text(told("errand")), colour(15), text(" "),
             read(ReadKind::YesNo)};
 }
 
 // Answer y: the hunter's shop; the flask leaves the backpack with its
 // message, or silently when there is none.
 Route at_the_hunters(bool had_flask) {
-    Route r = Route{colour(14), text(tabs4), line("<<Лавка охотника>>"), colour(15), punk()} +
-              para("-Оу,привет друг мой хороший!Флягу принес,а?-вновь поприветствовал торгаш.") +
-              Route{paras(6), punk()} + para("Выйдя от Охотника,Герой отправился в трактиръ...");
+    Route r = Route{colour(14), text(tabs4), line(told("shop")), colour(15), punk()} +
+              para(told("greeting")) +
+              Route{paras(6), punk()} + para(told("to_the_tavern"));
     if (had_flask) r = r + Route{line("Предмет удалён!"), newline()};
     return r;
 }
 
 // Answer n: one paragraph, straight to the tavern.
 Route flask_kept() {
-    return para("Герой решил не выполнять просьбу,оставить флягу себе и отправится в трактиръ");
+    return para(told("flask_kept"));
 }
 
 // The tavern, Мол and the traders, the drink and the drunk.
 Route tavern() {
-    return Route{colour(14), text(tabs4), line("<<Трактиръ 'Моржовый ХерЪ'>>"), colour(15), paras(4), punk(),
+    return Route{colour(14), text(tabs4), line(told("tavern")), colour(15), paras(4), punk(),
                  paras(5)} +
-           para("-Привет,Мол.А это кто с тобой?-заговорил первый силует.") +
-           Route{line("-Привет,Гарри.Долго Вас не было.Это мой друг " + hero_name + "-сказала воительница."),
-                 line("-Здравствуй," + hero_name + "-поприветствовал Гарри."), paras(6)} +
-           para("-Добро,но не много.") + Route{punk(), key(), paras(2), punk()};
+           para(told("who")) +
+           Route{line(told("my_friend") + " " + hero_name + told("said_she")),
+                 line(told("hello") + hero_name + told("said_harry")), paras(6)} +
+           para(told("good")) + Route{punk(), key(), paras(2), punk()};
 }
 
 // The brawl's pieces.
-Route brawl_banner() { return banner("БИТВА С БУХИМ УРОДОМ"); }
+Route brawl_banner() { return banner(told("brawl")); }
 // The encounter reads a plain number: no blank before the answer.
 Route brawl_ask() { return ask_zone_bare("Куда бить(1-в голову/2-в тело/3-в ноги):"); }
-Route drunk_down() { return {text(tabs7), colour(12), line("Бухая скотина мертва!"), colour(15)}; }
+Route drunk_down() { return {text(tabs7), colour(12), line(told("drunk_down")), colour(15)}; }
 
 // One critical blow; the hero takes 4.
 Route quick_brawl(int hp) { return brawl_banner() + brawl_ask() + critical() + hero_hp(hp - 4) + drunk_down(); }
@@ -90,9 +94,9 @@ Route quick_brawl(int hp) { return brawl_banner() + brawl_ask() + critical() + h
 // The evening town, Дэл and the Epigon, bed, the checkpoint.
 // No heal offer: the separator follows the brawl at once.
 Route evening() {
-    return Route{punk(), paras(3), punk()} + para("-Привет,друг.Не помешал?-войдя в комнату.") +
-           para("-О,привет.Куда пропал?Вчера тебя обыскались.-Сказал Дэл") +
-           Route{paras(2), punk(), colour(7), line("Вы протягивате Епигон и он записывает информацию о неких Кализах"),
+    return Route{punk(), paras(3), punk()} + para(told("knock")) +
+           para(told("del")) +
+           Route{paras(2), punk(), colour(7), line(told("epigon")),
                  colour(15), punk(), paras(1)} +
            checkpoint();
 }
@@ -134,9 +138,9 @@ TEST(Chapter6Golden, TheHuntersErrandAndTheBrawl) {
 
         // The tavern's last paragraph ends with a colon, before the dashes.
         const std::string t = r.transcript();
-        EXPECT_TRUE(paragraph_before_ends_with(t, "<<Трактиръ 'Моржовый ХерЪ'>>", std::string(80, '-'), ":"));
+        EXPECT_TRUE(paragraph_before_ends_with(t, told("tavern"), std::string(80, '-'), ":"));
         if (std::string(c.answer) == "y") {
-            EXPECT_NE(plain.find("-Ох,крепкая штука.Ты еще чего-то ждешь,г`а?"), std::string::npos);
+            EXPECT_NE(plain.find(told("strong_stuff")), std::string::npos);
         }
     }
 }

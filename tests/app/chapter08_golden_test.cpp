@@ -19,6 +19,7 @@
 #include "support/checkpoint_plans.h"
 #include "support/event_views.h"
 #include "support/golden.h"
+#include "support/route_fixture.h"
 #include "support/route_runner.h"
 
 namespace {
@@ -39,17 +40,19 @@ RoutePlan chapter8(int hero_class, int hp, int powder, const std::string& answer
     return plan;
 }
 
+// A line of the chapter that the routes through it show too, from its one copy.
+std::string told(const char* name) { return fixture::shared_string("chapter08_texts", name); }
+
 // Вилл's greeting with the name, the four paragraphs, the
 // bare key wait, the title, the seventeen paragraphs of the road and the
 // menu.
 Route road_and_menu() {
-    return Route{line("-О,ты уже тут.Привет " + hero_name + "-поприветсвовал Вилл,когда они подошли к Герою. ")} +
+    return Route{line(told("hello") + " " + hero_name + told("said_will"))} +
            para("-И тебе привет.Чего так долго? ") +
-           Route{paras(3), key(), text(tabs4), colour(14), line("<<Путь в лес>>"), colour(15), paras(16)} +
-           para("Внезапно из леса выбежали волки на запах еды...") +
-           Route{colour(3), line("Как поступит герой?:"), line("1)Ринуться на них и попытаться напугать. "),
-                 line("2)Остаться на месте и ждать,пока они приблизяться."),
-                 line("3)Взять дрын из костра и побежать на них."), colour(15), text(" "), read(ReadKind::Menu)};
+           Route{paras(3), key(), text(tabs4), colour(14), line(told("road")), colour(15), paras(16)} +
+           para(told("wolves")) +
+           Route{colour(3), line(told("what_now")), line(told("scare")), line(told("wait")), line(told("brand")),
+                 colour(15), text(" "), read(ReadKind::Menu)};
 }
 
 // The wolves, each biting 10 a turn.
@@ -90,7 +93,7 @@ TEST(Chapter8Golden, ChargeExactlyZero) {
     route = route + heal_offer(2, hp, powder) + checkpoint();
     EXPECT_EQ(mismatch(after_last_clear(r.events), route), "");
     road_words(r);
-    EXPECT_NE(r.transcript().find(charge_words + "{3/0}" + tabs4 + "БИТВА С ВОЛКОМ!\n"), std::string::npos);
+    EXPECT_NE(r.transcript().find(charge_words + "{3/0}" + tabs4 + told("wolf_fight") + "\n"), std::string::npos);
     EXPECT_EQ(r.plain().find("вожак стаи"), std::string::npos);
     EXPECT_EQ(r.files_after.at(checkpoint_file), "9 2 70");
     EXPECT_EQ(r.files_after.at(extra_file), extra_of(0));
@@ -115,7 +118,7 @@ TEST(Chapter8Golden, ChargeIsADeath) {
           line("Но через,буквально,полсекунды из леса выбежал вожак стаи и разорвал уставшего героя на куски."),
           colour(15)}},
         {30, 1,
-         banner("БИТВА С ВОЛКОМ!") + ask_zone() + critical() + hp_lines(0, 30) + ask_zone() + critical() +
+         banner(told("wolf_fight")) + ask_zone() + critical() + hp_lines(0, 30) + ask_zone() + critical() +
              generic_finishing() + hero_dies()},
     };
     for (const ChargeDeath& c : cases) {
@@ -166,12 +169,10 @@ TEST(Chapter8Golden, WaitingOrTheBurningStick) {
         int powder = c.powder;
         Route route = road_and_menu();
         if (std::string(c.answer) == "2") {
-            route = route + line("Герой встал в позицию для боя ожидая пока они подойдут...") + wolves(c.wolves, hp) +
-                    para("Схватка с волками была напряженной,но Герою удалось избежать смерти...Оставшиеся волки "
-                         "решили отступить");
+            route = route + line(told("stand")) + wolves(c.wolves, hp) +
+                    para(told("survived"));
         } else {
-            route = route + para("Герой хватает полыхающий дрын и бежит на встречу волкам!") +
-                    para("Волки струсили,испугавшись пламени и отступили.");
+            route = route + para(told("charge")) + para(told("fled"));
         }
         route = route + heal_offer(c.hero_class, hp, powder) + checkpoint();
         EXPECT_EQ(mismatch(after_last_clear(r.events), route), "");

@@ -19,6 +19,7 @@
 #include "support/checkpoint_plans.h"
 #include "support/event_views.h"
 #include "support/golden.h"
+#include "support/route_fixture.h"
 #include "support/route_runner.h"
 
 namespace {
@@ -44,19 +45,21 @@ Route two_turns(int& hp, const std::string& title, int left, int blow, const std
     hp -= 2 * blow;
     return r;
 }
+// A line of the chapter that the routes through it show too, from its one copy.
+std::string told(const char* name) { return fixture::shared_string("chapter13_texts", name); }
+
 // The robber, 150: 60, then -30.
 Route robber(int& hp) { return two_turns(hp, "БИТВА С РАЗБОЙНИКОМ!", 60, 20, "Разбойник мёртв!"); }
 // The kumar, 100: 10, then -80.
-Route kumar(int& hp) { return two_turns(hp, "БИТВА С КУМАРОМ!", 10, 2, "Кумар мёртв!"); }
+Route kumar(int& hp) { return two_turns(hp, told("kumar_fight"), 10, 2, "Кумар мёртв!"); }
 
 // The runes, the corridor and the kumars, up to the first question.
 Route to_the_first_question() {
-    return Route{paras(4), text(hero_name + " и двинулся в сторону тёмного коридора безумных гор."), paras(9),
-                 colour(3), text("Одно из двух:бежать или драться?(1/2):"), colour(15), text(" "),
+    return Route{paras(4), text(hero_name + " " + told("corridor")), paras(9),
+                 colour(3), text(told("run_or_fight")), colour(15), text(" "),
                  read(ReadKind::Menu)};
 }
 
-const std::string aside_first = "-Эй,ты!Да ты,тот кто это читает!";
 
 TEST(Chapter13Golden, RunningBackMeansTheRobbersAndTheCrossbows) {
     const RoutePlan plan = chapter13(1, 220, 1, {"1"}, 2);
@@ -89,10 +92,10 @@ TEST(Chapter13Golden, RunningBackMeansTheRobbersAndTheCrossbows) {
     // the name opens the next line and the corridor's first paragraph runs
     // on after it.
     EXPECT_TRUE(before_key(events, 4).ends_with("-ответил ")) << before_key(events, 4);
-    EXPECT_TRUE(before_key(events, 5).starts_with(hero_name + " и двинулся в сторону тёмного коридора безумных гор."))
+    EXPECT_TRUE(before_key(events, 5).starts_with(hero_name + " " + told("corridor")))
         << before_key(events, 5);
     EXPECT_GT(before_key(events, 5).size(),
-              (hero_name + " и двинулся в сторону тёмного коридора безумных гор.").size());
+              (hero_name + " " + told("corridor")).size());
     std::string runes;
     for (int k = 1; k <= 4; ++k) runes += before_key(events, k);
     EXPECT_NE(runes.find("Кумары"), std::string::npos);
@@ -126,24 +129,24 @@ TEST_P(Chapter13Choices, PassageAndShopAnswer) {
         route = route + punk() + heal_none();
     }
     route = route + paras(14) + newline() + paras(10) +
-            Route{colour(3), line("Куда пойти(влево/вправо)(1/2):"), text(" "), read(ReadKind::Menu), colour(15)};
+            Route{colour(3), line(told("left_or_right")), text(" "), read(ReadKind::Menu), colour(15)};
     const std::string passage = c.passage;
     if (passage == "1") route = route + paras(6);
     if (passage == "2") route = route + paras(2);
     route = route +
-            Route{colour(2), text(aside_first), some_text(), colour(15), punk(), paras(3), colour(3),
-                  line("1)Остаться здесь и тут же помочь с проблемой незнакомцу."),
-                  line("2)Пройти в другую комнату и там 'поговорить'."),
-                  line("3)Отказать в помощи и послать куда-подальше!"), colour(15), text(" "), read(ReadKind::Menu)};
+            Route{colour(2), text(told("aside")), some_text(), colour(15), punk(), paras(3), colour(3),
+                  line(told("help_here")),
+                  line(told("other_room")),
+                  line(told("refuse")), colour(15), text(" "), read(ReadKind::Menu)};
     const std::string shop = c.shop;
     if (shop == "1")
         route = route + paras(1) +
-                para("''Отказать им нельзя,бляха!'- подумал Хёрк и согласился на 50 процентов от прибыли.") + paras(1);
-    if (shop == "2") route = route + paras(1) + para("Пришлось согласиться и выпроводить его поскорее.");
+                para(told("fifty")) + paras(1);
+    if (shop == "2") route = route + paras(1) + para(told("agreed"));
     if (shop == "3")
-        route = route + para("Он уходит!Но проходит минут 20-30 и заходят стражники во всеоружии.") +
-                para("Обвинили в незаконной деятельности и заключили под стражу,прямо с рабочего места!!!") +
-                para("Срок + конфискация имущества.");
+        route = route + para(told("guards")) +
+                para(told("charged")) +
+                para(told("sentence"));
     route = route + checkpoint();
 
     const std::vector<ConsoleEvent> events = after_last_clear(r.events);
@@ -158,11 +161,11 @@ TEST_P(Chapter13Choices, PassageAndShopAnswer) {
     EXPECT_TRUE(before_key(events, 26).ends_with(",")) << before_key(events, 26);
     EXPECT_FALSE(before_key(events, 27).ends_with(",")) << before_key(events, 27);
     // The aside: three prints on one line, in dark green, and its line end.
-    const std::string aside = event_with(events, aside_first);
-    EXPECT_TRUE(aside.starts_with(aside_first)) << aside;
+    const std::string aside = event_with(events, told("aside"));
+    EXPECT_TRUE(aside.starts_with(told("aside"))) << aside;
     EXPECT_TRUE(aside.ends_with("\n")) << aside;
     EXPECT_EQ(std::count(aside.begin(), aside.end(), '\n'), 1) << aside;
-    EXPECT_GT(aside.size(), aside_first.size() + 1);
+    EXPECT_GT(aside.size(), told("aside").size() + 1);
 }
 
 // Each first answer, each passage and each shop answer once; only the

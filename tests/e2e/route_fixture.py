@@ -172,6 +172,18 @@ def parse_load(words):
                 powder=int(fields["powder"]))
 
 
+SHARED_RE = re.compile(r"\{=([^{}:]*):([^{}]*)\}")
+
+
+def shared_text(name, key):
+    """The text named key in the file of shared texts <name>.txt."""
+    start = "text %s " % key
+    for line in (ROUTES / (name + ".txt")).read_text(encoding="utf-8").splitlines():
+        if line.startswith(start):
+            return line[len(start):]
+    raise ValueError("%s.txt: no text %s" % (name, key))
+
+
 def fixture_lines(name, depth=0):
     """(where, line) for every line of the fixture, with those of every file
     it includes in place ("include <file>")."""
@@ -182,7 +194,8 @@ def fixture_lines(name, depth=0):
         if line.startswith("include "):
             yield from fixture_lines(line[len("include "):], depth + 1)
         else:
-            yield "%s.txt:%d" % (name, number), line
+            yield "%s.txt:%d" % (name, number), SHARED_RE.sub(
+                lambda m: shared_text(m.group(1), m.group(2)), line)
 
 
 def read_route(name):

@@ -110,6 +110,30 @@ const char* text_of(const std::string& file) {
     return nullptr;
 }
 
+// The text named so in a file of shared texts ("text <name> <text>" lines).
+std::string shared_text(const std::string& file, const std::string& name) {
+    const char* text = text_of(file);
+    if (text == nullptr) throw std::invalid_argument("no file of texts " + file);
+    std::istringstream in(text);
+    const std::string start = "text " + name + " ";
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(start)) return line.substr(start.size());
+    throw std::invalid_argument("no text " + name + " in " + file);
+}
+
+// The line with every {=file:name} replaced by the shared text it names.
+std::string with_shared_texts(std::string line) {
+    for (std::size_t at; (at = line.find("{=")) != std::string::npos;) {
+        const std::size_t colon = line.find(':', at);
+        const std::size_t end = line.find('}', at);
+        if (colon == std::string::npos || end == std::string::npos || colon > end)
+            throw std::invalid_argument("a shared text without file:name");
+        line.replace(at, end + 1 - at, shared_text(line.substr(at + 2, colon - at - 2),
+                                                   line.substr(colon + 1, end - colon - 1)));
+    }
+    return line;
+}
+
 struct FixtureLine {
     std::string where;  // file.txt:N
     std::string text;
@@ -131,7 +155,12 @@ void read_lines(const std::string& file, std::vector<FixtureLine>& lines, int de
             read_lines(line.substr(8), lines, depth + 1);
             continue;
         }
-        lines.push_back({file + ".txt:" + std::to_string(number), line});
+        const std::string where = file + ".txt:" + std::to_string(number);
+        try {
+            lines.push_back({where, with_shared_texts(line)});
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << where << ": " << e.what() << ": " << line;
+        }
     }
 }
 
@@ -263,6 +292,24 @@ golden::Route piece(const std::string& file) {
         }
     }
     return pieces;
+}
+
+golden::Route shared(const std::string& file, const std::string& name) {
+    try {
+        return pieces_of(shared_text(file, name), "");
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << file << ".txt: " << e.what();
+        return {};
+    }
+}
+
+std::string shared_string(const std::string& file, const std::string& name) {
+    std::string bytes;
+    for (const golden::Piece& p : shared(file, name)) {
+        if (p.kind != golden::Piece::Kind::Text) ADD_FAILURE() << file << ".txt: " << name << " is not plain text";
+        bytes += p.text;
+    }
+    return bytes;
 }
 
 }  // namespace fixture
