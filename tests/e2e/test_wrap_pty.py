@@ -337,22 +337,27 @@ class KeyFinishesAParagraphTest(unittest.TestCase):
     character cannot come before the schedule's end unless the key cut it
     short, whatever the load."""
 
-    def test_a_key_one_second_into_a_smooth_paragraph_brings_its_last_character_at_once(self):
+    def smooth_paragraph(self):
+        """A game up to the reading-mode question, answered with 0 (smooth
+        reading), and the paragraph after it being printed: the game, the
+        moment the answer went, where its echo ends, and the test's guard."""
         tmp = tempfile.TemporaryDirectory(prefix="tq-key-")
         self.addCleanup(tmp.cleanup)
         game = PtyGame(LINUX_EXE, Path(tmp.name), rows=50, cols=WIDTH)
         self.addCleanup(game.close)
-        # Up to the reading-mode question, answered with 0: smooth reading.
         player = ChapterOne(game, stop_after_answer="0")
         player.play()
         answered = player.last_sent_at  # the paragraph's schedule starts after it
         echoed = game.wait_for(b"0" + CRLF)
         game.wait_for_more(echoed)
-
         deadline = time.monotonic() + HANG_GUARD
         while game.mode() != "printing":
             self.assertLess(time.monotonic(), deadline, "the paragraph is not paced")
             time.sleep(0.001)
+        return game, answered, echoed, deadline
+
+    def test_a_key_one_second_into_a_smooth_paragraph_brings_its_last_character_at_once(self):
+        game, answered, echoed, deadline = self.smooth_paragraph()
         time.sleep(max(0.0, answered + 1.0 - time.monotonic()))
         self.assertEqual(game.mode(), "printing", "the paragraph ended within a second")
         printed_before = len(game.output())
@@ -400,18 +405,7 @@ class KeyFinishesAParagraphTest(unittest.TestCase):
                                     "the next paragraph did not go at its pace (%s)" % now)
 
     def test_keys_typed_with_the_key_that_finishes_a_paragraph_are_dropped(self):
-        tmp = tempfile.TemporaryDirectory(prefix="tq-keys-")
-        self.addCleanup(tmp.cleanup)
-        game = PtyGame(LINUX_EXE, Path(tmp.name), rows=50, cols=WIDTH)
-        self.addCleanup(game.close)
-        player = ChapterOne(game, stop_after_answer="0")
-        player.play()
-        echoed = game.wait_for(b"0" + CRLF)
-        game.wait_for_more(echoed)
-        deadline = time.monotonic() + HANG_GUARD
-        while game.mode() != "printing":
-            self.assertLess(time.monotonic(), deadline, "the paragraph is not paced")
-            time.sleep(0.001)
+        game, _, _, deadline = self.smooth_paragraph()
         # Three keys at once: the first finishes the paragraph, the others
         # are used up with it and never reach the key wait after it.
         game.send(b"kkk")
