@@ -65,30 +65,14 @@ from pathlib import Path
 REPO_ROOT = Path(__file__).resolve().parents[1]
 
 
-def _run_as_module(module, root, path_options):
-    """Started by its path, this file runs again as the module of its
-    package, from the repository's root, where it imports the drivers the
-    way the tests do. The paths given in its options and in TQ_BUILD_DIR are
-    made absolute first, so that they name what they named."""
-    argv = []
-    path_next = False
-    for arg in sys.argv[1:]:
-        if path_next:
-            arg = os.path.abspath(arg)
-        else:
-            for option in path_options:
-                if arg.startswith(option + "="):
-                    arg = option + "=" + os.path.abspath(arg[len(option) + 1:])
-        path_next = arg in path_options
-        argv.append(arg)
-    if os.environ.get("TQ_BUILD_DIR"):
-        os.environ["TQ_BUILD_DIR"] = os.path.abspath(os.environ["TQ_BUILD_DIR"])
-    os.chdir(root)
-    os.execv(sys.executable, [sys.executable, "-m", module] + argv)
-
-
 if not __package__ and __name__ == "__main__":
-    _run_as_module("bench.pacing", REPO_ROOT, ["--exe", "--stamp-to"])
+    # Started by its path: again as its package's module (tests/run_as_module.py).
+    import importlib.util
+    _spec = importlib.util.spec_from_file_location(
+        "run_as_module", str(REPO_ROOT / "tests" / "run_as_module.py"))
+    _again = importlib.util.module_from_spec(_spec)
+    _spec.loader.exec_module(_again)
+    _again.run_as_module("bench.pacing", REPO_ROOT, ["--exe", "--stamp-to"])
 
 from tests import constants  # noqa: E402
 # The end-to-end tests' drivers: the pseudo-terminal, tmux and Wine.
