@@ -9,7 +9,7 @@ Only the Python standard library is used.
 import re
 from pathlib import Path
 
-from tests import constants
+from tests import constants, texts
 
 ROUTES = Path(__file__).resolve().parent.parent / "data" / "routes"
 
@@ -176,12 +176,8 @@ SHARED_RE = re.compile(r"\{=([^{}:]*):([^{}]*)\}")
 
 
 def shared_text(name, key):
-    """The text named key in the file of shared texts <name>.txt."""
-    start = "text %s " % key
-    for line in (ROUTES / (name + ".txt")).read_text(encoding="utf-8").splitlines():
-        if line.startswith(start):
-            return line[len(start):]
-    raise ValueError("%s.txt: no text %s" % (name, key))
+    """The text named key in the file of named texts <name>.txt."""
+    return texts.raw(name, key)
 
 
 def fixture_lines(name, depth=0):

@@ -116,9 +116,14 @@ std::string shared_text(const std::string& file, const std::string& name) {
     if (text == nullptr) throw std::invalid_argument("no file of texts " + file);
     std::istringstream in(text);
     const std::string start = "text " + name + " ";
-    for (std::string line; std::getline(in, line);)
-        if (line.starts_with(start)) return line.substr(start.size());
-    throw std::invalid_argument("no text " + name + " in " + file);
+    std::optional<std::string> found;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with(start)) continue;
+        if (found) throw std::invalid_argument("the text " + name + " twice in " + file);
+        found = line.substr(start.size());
+    }
+    if (!found) throw std::invalid_argument("no text " + name + " in " + file);
+    return *found;
 }
 
 // The line with every {=file:name} replaced by the shared text it names.
@@ -144,7 +149,7 @@ struct FixtureLine {
 void read_lines(const std::string& file, std::vector<FixtureLine>& lines, int depth = 0) {
     const char* text = text_of(file);
     if (text == nullptr || depth > 4) {
-        ADD_FAILURE() << "no route fixture " << file << " in tests/data/routes";
+        ADD_FAILURE() << "no route fixture " << file << " in tests/data/routes or tests/data/texts";
         return;
     }
     std::istringstream in(text);

@@ -54,9 +54,10 @@ Route read_route(const std::string& file);
 // file of "say" lines only, without {name}), one after another as pieces.
 golden::Route piece(const std::string& file);
 
-// One text of a file of shared texts (its "text <name> <text>" lines, the
-// texts without {name}) that route fixtures take as {=file:name} and golden
-// routes splice: a chapter's lines that both show, written once.
+// One text of a file of named texts, tests/data/texts/<file>.txt (its
+// "text <name> <text>" lines, the texts without {name}), that route
+// fixtures take as {=file:name}, golden routes splice and the other tests
+// compare with: every text that several tests show, written once.
 golden::Route shared(const std::string& file, const std::string& name);
 // The same text as bytes, when it has no colours or key waits.
 std::string shared_string(const std::string& file, const std::string& name);

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Lists the game's texts that are written in more than one test file.
+
+Every string literal of the game's sources (src/, web/) that holds Russian
+letters is looked for in the tests (tests/, and the tools and benches that
+check the game's texts): a test's string, or a line of a route fixture or a
+file of named texts, that holds six characters or more of it counts as a
+copy. A text changed in the game should need a change in one test file at
+most, so each should be found in one file at most; tests/data/texts/ is
+where a text that several tests show is written once.
+
+    tools/text_copies.py [--all] [source-substring...]
+
+prints each text found in two files or more, with the files, and a last
+line with their number; with source substrings, only those sources'. It
+exits with 1 when it found any. --all lists every text found in a test.
+Only the Python standard library is used.
+"""
+
+import re
+import sys
+from collections import defaultdict
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+RUSSIAN = re.compile("[А-Яа-яЁё]")
+C_STRING = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+PY_STRING = re.compile(r'''"((?:[^"\\\n]|\\.)*)"|'((?:[^'\\\n]|\\.)*)\'''')
+# What splits a test's string into the pieces looked for: the fixtures'
+# marks and the escapes.
+PIECE_SPLIT = re.compile(r"\{[^}]*\}|\\n|\\t|\\\"|\\'|\\\\|\\x[0-9a-fA-F]{2}")
+SHORTEST = 6
+
+
+def game_texts():
+    sources = sorted(p for p in (ROOT / "src").rglob("*") if p.suffix in (".cpp", ".h"))
+    sources += sorted((ROOT / "web").glob("*.js")) + sorted((ROOT / "web").glob("*.html"))
+    for source in sources:
+        for m in C_STRING.finditer(source.read_text(encoding="utf-8")):
+            if RUSSIAN.search(m.group(1)):
+                yield source.relative_to(ROOT).as_posix(), m.group(1)
+
+
+def test_files():
+    for folder in ("tests", "tools", "bench"):
+        for path in sorted((ROOT / folder).rglob("*")):
+            if (path.is_file() and path.suffix in (".cpp", ".h", ".c", ".py", ".txt", ".js")
+                    and path.name != Path(__file__).name and "node_modules" not in path.parts):
+                yield path
+
+
+def pieces(path):
+    body = path.read_text(encoding="utf-8", errors="replace")
+    if path.suffix == ".txt":
+        strings = body.splitlines()
+    elif path.suffix == ".py":
+        strings = [m.group(1) if m.group(1) is not None else m.group(2) for m in PY_STRING.finditer(body)]
+    else:
+        strings = [m.group(1) for m in C_STRING.finditer(body)]
+    for s in strings:
+        for piece in PIECE_SPLIT.split(s):
+            piece = piece.strip()
+            if len(piece) >= SHORTEST and RUSSIAN.search(piece):
+                yield piece
+
+
+def main(argv):
+    show_all = "--all" in argv
+    only = [a for a in argv if a != "--all"]
+    texts = [t for t in game_texts() if not only or any(o in t[0] for o in only)]
+    found = defaultdict(set)
+    for path in test_files():
+        name = path.relative_to(ROOT).as_posix()
+        for piece in set(pieces(path)):
+            for source, text in texts:
+                if piece in text:
+                    found[(source, text)].add(name)
+    copies = 0
+    for (source, text), files in sorted(found.items()):
+        if len(files) > 1 or show_all:
+            copies += len(files) > 1
+            print("%s: %s" % (source, text if len(text) <= 90 else text[:87] + "..."))
+            for f in sorted(files):
+                print("    " + f)
+    print("%d texts of the game written in more than one test file" % copies)
+    return 1 if copies else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
