@@ -30,6 +30,9 @@ PY_STRING = re.compile(r'''"((?:[^"\\\n]|\\.)*)"|'((?:[^'\\\n]|\\.)*)\'''')
 # marks and the escapes.
 PIECE_SPLIT = re.compile(r"\{[^}]*\}|\\n|\\t|\\\"|\\'|\\\\|\\x[0-9a-fA-F]{2}")
 SHORTEST = 6
+# The words that open a line of a route fixture or a file of named texts,
+# before the text: "say <text>", "ask <reply> <text>", "text <name> <text>"...
+FIXTURE_WORDS = re.compile(r"^(?:(?:say|absent) |(?:ask|ask-cyan|ask-plain|prompt|powder|coin|text) \S+ )")
 
 
 def game_texts():
@@ -52,7 +55,7 @@ def test_files():
 def pieces(path):
     body = path.read_text(encoding="utf-8", errors="replace")
     if path.suffix == ".txt":
-        strings = body.splitlines()
+        strings = [FIXTURE_WORDS.sub("", line) for line in body.splitlines()]
     elif path.suffix == ".py":
         strings = [m.group(1) if m.group(1) is not None else m.group(2) for m in PY_STRING.finditer(body)]
     else:
