@@ -17,6 +17,8 @@ import subprocess
 import sys
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, REPO)
+from tests import texts  # noqa: E402  (the tests' named texts, tests/data/texts)
 
 
 def route_text(route, chapter, index):
@@ -37,7 +39,7 @@ def route_text(route, chapter, index):
 
 
 NECK_WRUNG = route_text("rogue_takes_horks_place", 5, 0)
-NORDOST = route_text("rogue_takes_horks_place", 14, -1).lstrip("\t")
+NORDOST = texts.text("chapter14_texts", "nordost")
 
 # (file, text to find, what it becomes, the fault). The text must be there
 # exactly once.

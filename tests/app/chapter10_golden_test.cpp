@@ -34,6 +34,7 @@
 #include "support/checkpoint_plans.h"
 #include "support/event_views.h"
 #include "support/golden.h"
+#include "support/route_fixture.h"
 #include "support/route_runner.h"
 #include "support/scripted_platform.h"
 
@@ -41,11 +42,12 @@ namespace {
 
 using namespace golden;
 
+std::string told(const char* name) { return fixture::shared_string("chapter10_texts", name); }
+
 const std::string hero_name = "Добрыня";
 const std::string kaliz_end = "ОСТАВШИМСЯ ФАРШЕМ КАЛИЗА МОЖНО БЫЛО ОБМАЗЫВАТЬСЯ!!!";
-const std::string horde_words = "Внезапно на вас напало полчище кроликов!";
-const std::string camp_words =
-    "На опушке леса вы видете у костра несколько гоблинов и динохрестов.Они заметили вас, поднялись и готовы к бою";
+std::string horde_words() { return told("horde"); }
+std::string camp_words() { return told("camp"); }
 
 const std::vector<int> with_flask = {21, 3, 22, 23, 0, 0};
 const std::vector<int> without_flask = {21, 3, 22, 0, 0, 0};
@@ -96,20 +98,20 @@ Route rabbit_block(RouteHero& h) {
 
 // The chapter from the stage title to the checkpoint.
 Route chapter_route(RouteHero& h, bool flask, bool horde, bool camp) {
-    Route r{colour(14), line("\t\t\t  <Третий этап:В лесу злобы...>"), colour(15), paras(1)};
+    Route r{colour(14), line("\t\t\t  " + told("stage")), colour(15), paras(1)};
     if (flask) {
         // The green flames; no rabbits, no powder.
         r = r + paras(2);
     } else {
         r = r + paras(2);
         r = r + rabbit_block(h);
-        r = r + Route{paras(1), line("Вы нашли немного Рльеха...")};
+        r = r + Route{paras(1), line(told("rabbit_powder"))};
         h.powder += 2;
         r = r + paras(2);
     }
-    r = r + para("Следующий шест воткнут в землю...") + para("Еще один...") + para("И еще один…") +
-        Route{line("-Смотри " + hero_name + ".Что это там?-неожиданно крикнула Мол, освещая землю перед собой факелом."),
-              paras(1), colour(14), line("Кализ,если судить по Эпигону. "), paras(4), colour(15), punk()};
+    r = r + para(told("next_pole")) + para(told("one_more")) + para(told("and_one_more")) +
+        Route{line(told("look") + hero_name + told("what_is_that")), paras(1), colour(14), line(told("kaliz")),
+              paras(4), colour(15), punk()};
     r = r + elder_kaliz(h);
     r = r + punk();
     r = r + heal_offer(h);
@@ -131,15 +133,15 @@ Route chapter_route(RouteHero& h, bool flask, bool horde, bool camp) {
         para("Лишь когда от второго кализа осталось мокрое место, Герой окончательно стряхнул с себя транс, а вместе "
              "с ним очнулось и раздувшееся чудовище, сожравшее Гарри. Герой кинулся к Виллу, но опоздал: кализы, "
              "выступившие из темноты, уже рвали его на части,") +
-        Route{text(hero_name + " "), paras(1), paras(1)} + para("Но если бы всё было так просто.") + paras(2);
+        Route{text(hero_name + " "), paras(1), paras(1)} + para(told("not_so_simple")) + paras(2);
     if (horde) {
-        r = r + Route{colour(12), line(horde_words), colour(15)};
+        r = r + Route{colour(12), line(horde_words()), colour(15)};
         r = r + rabbit_block(h);
     }
-    r = r + line("Подойдя к пеньку на опушке вы видите несколько мешочков порошка...");
+    r = r + line(told("stump"));
     h.powder += 2;
     if (camp) {
-        r = r + Route{colour(2), line(camp_words), colour(15), punk()};
+        r = r + Route{colour(2), line(camp_words()), colour(15), punk()};
         r = r + hobgoblin(h);
         r = r + dinokhrest(h);
         r = r + dinokhrest(h);
@@ -196,9 +198,9 @@ TEST(Chapter10Golden, TheFlaskAndTheTwoTosses) {
 
         const std::string plain = r.plain();
         EXPECT_EQ(count_of(plain, "\t\t\t\tБИТВА С"), c.battles);
-        EXPECT_EQ(plain.find("Вы нашли немного Рльеха...") != std::string::npos, !c.flask);
-        EXPECT_EQ(plain.find(horde_words) != std::string::npos, c.horde_toss == 1);
-        EXPECT_EQ(plain.find(camp_words) != std::string::npos, c.camp_toss == 0);
+        EXPECT_EQ(plain.find(told("rabbit_powder")) != std::string::npos, !c.flask);
+        EXPECT_EQ(plain.find(horde_words()) != std::string::npos, c.horde_toss == 1);
+        EXPECT_EQ(plain.find(camp_words()) != std::string::npos, c.camp_toss == 0);
         EXPECT_NE(plain.find("-УБЕЙ ЕГО-С-С.Я ПОМОГУ-С-С,ТОЛЬКО СКАЖИ-С-З..."), std::string::npos);
 
         // The paragraph before the name stops at a comma, the name starts the next
@@ -273,8 +275,8 @@ ClockRun play_on_the_clock(std::deque<std::int64_t> queued_seconds, std::int64_t
         return run;
     }
     const std::string plain = console.plain();
-    run.horde = plain.find(horde_words) != std::string::npos;
-    run.camp = plain.find(camp_words) != std::string::npos;
+    run.horde = plain.find(horde_words()) != std::string::npos;
+    run.camp = plain.find(camp_words()) != std::string::npos;
     run.clock_reads = console.clock_reads;
     run.checkpoint = store.files.at(checkpoint_file);
     return run;

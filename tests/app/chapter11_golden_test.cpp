@@ -19,11 +19,14 @@
 #include "support/checkpoint_plans.h"
 #include "support/event_views.h"
 #include "support/golden.h"
+#include "support/route_fixture.h"
 #include "support/route_runner.h"
 
 namespace {
 
 using namespace golden;
+
+std::string told(const char* name) { return fixture::shared_string("chapter11_texts", name); }
 
 const std::string hero_name = "Добрыня";
 
@@ -52,8 +55,8 @@ Route dinokhrest(int& hp) {
 // The chapter from its title to the checkpoint; the two heal offers are
 // given by the caller, who knows the powder and the cap.
 Route chapter_route(int hp, const Route& heal_after_rabbits, const Route& heal_after_goblins) {
-    Route r{colour(14), line("\t\t\t  <Четвёртый этап:Горы Вспак...>"), colour(15), paras(5), punk(), paras(7),
-            punk(), paras(7), colour(12), line("Внезапно на вас напало полчище кроликов!"), colour(15), punk()};
+    Route r{colour(14), line("\t\t\t  " + told("stage")), colour(15), paras(5), punk(), paras(7),
+            punk(), paras(7), colour(12), line(told("horde")), colour(15), punk()};
     // One battle a statement: each one takes the HP the one before left.
     r = r + rabbits(hp);
     r = r + rabbits(hp);
@@ -62,7 +65,7 @@ Route chapter_route(int hp, const Route& heal_after_rabbits, const Route& heal_a
     r = r + hobgoblin(hp);
     r = r + dinokhrest(hp);
     r = r + punk() + heal_after_goblins;
-    return r + paras(2) + text("-подумал про себя " + hero_name + " и лег возле нее чавкая куском мяса.") + paras(1) +
+    return r + paras(2) + text(told("thought_by") + hero_name + told("lay_down")) + paras(1) +
            punk() + paras(5) + punk() + paras(4) + checkpoint();
 }
 
@@ -89,10 +92,10 @@ TEST(Chapter11Golden, SwordsmanWithoutPowderFindsThreeAfterTheRabbits) {
     const std::string thought = before_key(events, 23);
     EXPECT_TRUE(thought.starts_with("'") && thought.ends_with("'")) << thought;
     const std::string morning = before_key(events, 24);
-    EXPECT_TRUE(morning.starts_with("-подумал про себя " + hero_name + " и лег возле нее чавкая куском мяса."))
+    EXPECT_TRUE(morning.starts_with(told("thought_by") + hero_name + told("lay_down")))
         << morning;
     EXPECT_TRUE(morning.ends_with(":")) << morning;
-    EXPECT_TRUE(before_key(events, 29).ends_with("-Хватит разговоров!")) << before_key(events, 29);
+    EXPECT_TRUE(before_key(events, 29).ends_with(told("enough"))) << before_key(events, 29);
 }
 
 TEST(Chapter11Golden, RogueUsesHisLastDoseBeforeTheNewPowder) {

@@ -24,6 +24,8 @@ namespace {
 
 using namespace golden;
 
+std::string told(const char* name) { return fixture::shared_string("chapter12_texts", name); }
+
 RoutePlan chapter12(int hero_class, int hp, int powder) {
     return plan_from_checkpoint({.chapter = 12, .hero_class = hero_class, .hp = hp, .name = "Ратибор",
                                  .backpack = {20, 22, 0, 0, 0, 0}, .equipment = weapon_of(hero_class),
@@ -49,7 +51,7 @@ TEST(Chapter12Golden, SwordsmanPassesTheCarvingAndFightsTheBear) {
     EXPECT_TRUE(route_faults(plan, r).empty());
     // 240 - 18 = 222; the one dose brings the hero back to 240 and empties
     // the powder's slot.
-    const Route route = Route{paras(4)} + para("А вот и горы,наконец-то!") + paras(3) + punk() + bear(240) +
+    const Route route = Route{paras(4)} + para(told("mountains")) + paras(3) + punk() + bear(240) +
                         punk() + heal_one(1, 240) + into_the_cave();
     EXPECT_EQ(mismatch(after_last_clear(r.events), route), "");
     EXPECT_EQ(r.files_after.at(checkpoint_file), "13 2 240");
@@ -65,7 +67,7 @@ TEST(Chapter12Golden, RogueClimbsForPowderAndThrowsHisDagger) {
     // No battle and no heal offer: three paragraphs in the wood, four at
     // the cave, then the closing four.
     const Route route =
-        Route{paras(3)} + para("А вот и горы,наконец-то!") + paras(2) +
+        Route{paras(3)} + para(told("mountains")) + paras(2) +
         fixture::piece("the_rogues_dagger") + key() + newline() +
         into_the_cave();
     const std::vector<ConsoleEvent> events = after_last_clear(r.events);

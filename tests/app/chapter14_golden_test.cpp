@@ -27,6 +27,8 @@ namespace {
 
 using namespace golden;
 
+std::string told(const char* name) { return fixture::shared_string("chapter14_texts", name); }
+
 const std::string tabs3 = "\t\t\t";
 const std::string tabs7 = "\t\t\t\t\t\t\t";
 
@@ -67,23 +69,23 @@ struct StudyCase {
 Route chapter_route(const StudyCase& c, int hp) {
     int powder = 0;
     Route r = fixture::piece("back_in_the_heros_body") + paras(1);
-    r = r + para("Шаг в сторону двери...") + para("Ещё шаг...") + paras(1) + Route{colour(14), paras(5), colour(15)} +
-        punk();
+    r = r + para(told("step_to_door")) + para(told("one_more_step")) + paras(1) +
+        Route{colour(14), paras(5), colour(15)} + punk();
     r = r + bhut(hp);
     powder += 2;  // before the offer
     r = r + punk() + heal_refused(powder) + paras(3) +
-        Route{colour(3), line("1)Осмотреть и открыть сундук."), line("2)Осмотреть шкафы и стол."), colour(15),
+        Route{colour(3), line(told("chest")), line(told("cabinets")), colour(15),
               text(" "), read(ReadKind::Menu)};
     const std::string search = c.search;
     if (search == "1")
         r = r + paras(2) +
-            para("-Бац!- и вот сундук открыт.Осторожно откинув крышку Герой увидел штук 15 мешочков с Золотниками!");
+            para(told("chest_opened"));
     if (search == "2") {
-        r = r + para("-Подожди меня здесь,мало-ли что там может быть…-сказали Вы.") + paras(1);
+        r = r + para(told("wait_here")) + paras(1);
         powder += 1;
     }
     powder += 3;  // whatever was searched
-    r = r + Route{colour(3), line("Убить её и забрать все деньги себе?(1-да,2-нет!):"), colour(15), text(" "),
+    r = r + Route{colour(3), line(told("kill_her")), colour(15), text(" "),
                   read(ReadKind::Menu)};
     if (std::string(c.kill) == "1") {
         r = r + punk();
@@ -105,19 +107,19 @@ Route chapter_route(const StudyCase& c, int hp) {
                  "побледневшую Мол и поспешил к выходу из гор.") +
             para("Спотыкаясь и падая в темноте, он кое-как вывел Мол наружу и, почти неся её на себе, поспешил "
                  "обратно в город, чтобы разобраться со всем самому.");
-    r = r + Route{colour(14), text(tabs3), line("<<Быстрый путь в город!>>"), line("<<Этап 1>>"), colour(15), punk()};
+    r = r + Route{colour(14), text(tabs3), line(told("fast_way")), line(told("stage1")), colour(15), punk()};
     r = r + hydroponi(hp, 6);
-    r = r + punk() + heal_refused(powder) + Route{colour(14), line("<<Этап 2>>"), colour(15), punk()};
+    r = r + punk() + heal_refused(powder) + Route{colour(14), line(told("stage2")), colour(15), punk()};
     r = r + wolf(hp, 12);
     r = r + wolf(hp, 12);
-    r = r + punk() + heal_refused(powder) + line("По пути Вы находите немного Р`льеха");
+    r = r + punk() + heal_refused(powder) + line(told("on_the_way"));
     powder += 2;
-    r = r + Route{colour(14), line("<<Этап 3>>"), colour(15), punk()};
+    r = r + Route{colour(14), line(told("stage3")), colour(15), punk()};
     r = r + hobgoblin(hp);
     r = r + hobgoblin(hp);
     r = r + hobgoblin(hp);
     return r + punk() + heal_refused(powder) +
-           Route{colour(14), text(tabs3), line("<<Город Нордост>>"), colour(15)} + checkpoint();
+           Route{colour(14), text(tabs3), line(told("nordost")), colour(15)} + checkpoint();
 }
 
 class Chapter14Choices : public ::testing::TestWithParam<StudyCase> {};

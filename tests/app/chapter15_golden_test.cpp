@@ -1,6 +1,6 @@
 // Golden routes of chapter 15: the hero bursts into Hörk's shop, the offer,
 // and the three endings (prison, Hörk's place, the guard), each followed by
-// "Конец!", the death count, the credits and the closing pause.
+// the end line, the death count, the credits and the closing pause.
 //
 // The dice give 5 at every throw and the zone answer is 2: a critical blow
 // (90) every turn. Hörk hits for random(5, 11) = 10 in the first bout,
@@ -20,11 +20,15 @@
 #include "support/ending_pieces.h"
 #include "support/event_views.h"
 #include "support/golden.h"
+#include "support/route_fixture.h"
 #include "support/route_runner.h"
 
 namespace {
 
 using namespace golden;
+
+std::string told(const char* name) { return fixture::shared_string("chapter15_texts", name); }
+std::string nordost() { return fixture::shared_string("chapter14_texts", "nordost"); }
 
 // A swordsman's checkpoint of the chapter given, fast reading; the run plays
 // on to the end of the game.
@@ -44,9 +48,7 @@ Route hork_banner() { return banner("БИТВА С ХЁРКОМ!"); }
 // arrested (chapter 13's refusal), his frightened shop assistant is the one
 // behind the counter.
 Route the_offer(bool hork_arrested = false) {
-    const Route the_shouting =
-        para("-Ах ты сволочь!Мало того что хотел меня убить так еще и деньги за это получить хотел-громко крича "
-             "предъявил свои слова Хёрку.");
+    const Route the_shouting = para(told("shouting"));
     const Route the_shop =
         hork_arrested
             ? Route{paras(1)} +
@@ -58,13 +60,11 @@ Route the_offer(bool hork_arrested = false) {
                        "увела, говорят, надолго.")
             : Route{paras(2)} + the_shouting + paras(1);
     return the_shop +
-           Route{colour(14), text("Перед Вами выбор,как поступит герой далее.Хотелось бы занять его место?"),
-                 line("Рубить бабло и заниматься любым делом на твой вкус.Твоя судьба зависит от твоего выбора."),
-                 colour(3)} +
+           Route{colour(14), text(told("choice")), line(told("trade")), colour(3)} +
            the_answer();
 }
 
-const std::string takeover_last = "В итоге умер в своём опустевшем доме от старости и голода...";
+std::string takeover_last() { return fixture::shared_string("endings_texts", "takeover_last"); }
 
 // Three bouts with Hörk, a declined offer after each, then the running
 // paragraph of the ending in yellow. Hörk's bouts have no death line.
@@ -72,10 +72,10 @@ Route takeover(int hp, int powder) {
     return Route{punk()} + hork_banner() + ask_zone() + critical() + hero_hp(hp - 10) + monster_hp(110) +
            ask_zone() + critical() + hero_hp(hp - 20) + monster_hp(20) + ask_zone() + critical() +
            hero_hp(hp - 30) + heal_refused(powder) +
-           para("Вы были близки к победе над старым воином, но тот достал особый Р'льех и снова стал сильнее ") +
+           para(told("so_close")) +
            hork_banner() + ask_zone() + critical() + hero_hp(hp - 40) + monster_hp(60) + ask_zone() + critical() +
            hero_hp(hp - 50) + heal_refused(powder) +
-           para("Пока Вы отвлеклись на полученную рану,Метатель начерти на лбу своём руну и стал сильнее") +
+           para(told("rune")) +
            hork_banner() + ask_zone() + critical() + hero_hp(hp - 61) + punk() + heal_refused(powder) +
            Route{colour(14), some_text(), colour(15)};
 }
@@ -85,9 +85,10 @@ const std::string guard_wedding = "Она конечно согласилась,
 
 // The running paragraphs hold no line end but the one the script names.
 void expect_running_paragraphs_of_the_takeover(const std::vector<ConsoleEvent>& events) {
-    const std::string ending = event_with(events, takeover_last);
-    EXPECT_TRUE(ending.ends_with(takeover_last)) << ending;
-    EXPECT_GT(ending.size(), takeover_last.size());
+    const std::string last = takeover_last();
+    const std::string ending = event_with(events, last);
+    EXPECT_TRUE(ending.ends_with(last)) << ending;
+    EXPECT_GT(ending.size(), last.size());
     EXPECT_EQ(ending.find('\n'), std::string::npos) << ending;
 }
 void expect_running_paragraphs_of_the_guard(const std::vector<ConsoleEvent>& events) {
@@ -141,9 +142,9 @@ TEST(Chapter15Golden, HorkArrestedMeansPrisonWhateverTheAnswer) {
         EXPECT_EQ(r.end->kind, EndKind::StoryFinished);
         EXPECT_TRUE(route_faults(plan, r).empty());
         EXPECT_TRUE(r.state.ending_flag);
-        const Route route = Route{line("<<Город Нордост>>"), colour(15)} + checkpoint() + the_offer(true) +
+        const Route route = Route{line(nordost()), colour(15)} + checkpoint() + the_offer(true) +
                             prison_ending() + closing(0);
-        EXPECT_EQ(mismatch_from(r.events, "<<Город Нордост>>", route), "");
+        EXPECT_EQ(mismatch_from(r.events, nordost(), route), "");
         EXPECT_EQ(r.plain().find("БИТВА С ХЁРКОМ!"), std::string::npos);
         // Nothing is counted for the hero's death in the prison.
         EXPECT_EQ(r.dead_count, 0);
@@ -164,8 +165,8 @@ TEST(Chapter15Golden, NoPrisonAfterALoadOfCheckpoint14) {
         ASSERT_TRUE(r.end.has_value());
         EXPECT_EQ(r.end->kind, EndKind::StoryFinished);
         EXPECT_FALSE(r.state.ending_flag);
-        EXPECT_EQ(mismatch_from(r.events, "<<Город Нордост>>",
-                                Route{line("<<Город Нордост>>"), colour(15)} + checkpoint() + the_offer() +
+        EXPECT_EQ(mismatch_from(r.events, nordost(),
+                                Route{line(nordost()), colour(15)} + checkpoint() + the_offer() +
                                     takeover(144, 9) + closing(0)),
                   "");
     }
@@ -174,7 +175,7 @@ TEST(Chapter15Golden, NoPrisonAfterALoadOfCheckpoint14) {
         const RouteResult r = play_route(plan);
         ASSERT_TRUE(r.end.has_value());
         EXPECT_EQ(r.end->kind, EndKind::StoryFinished);
-        EXPECT_EQ(mismatch_from(r.events, "Согласен с таким выбором?(y/n)",
+        EXPECT_EQ(mismatch_from(r.events, told("agree"),
                                 the_answer() + guard_ending() + closing(0)),
                   "");
     }

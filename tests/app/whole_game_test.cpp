@@ -121,11 +121,11 @@ Route ending_route(Ending ending) {
         // The three bouts and their heals, coarsely; then the running
         // paragraph of the ending.
         return {until(tabs4 + "БИТВА С ХЁРКОМ!\n"),
-                until("Вы были близки к победе над старым воином, но тот достал особый Р'льех и снова стал сильнее "),
+                until(fixture::shared_string("chapter15_texts", "so_close")),
                 until(tabs4 + "БИТВА С ХЁРКОМ!\n"),
-                until("Пока Вы отвлеклись на полученную рану,Метатель начерти на лбу своём руну и стал сильнее"),
+                until(fixture::shared_string("chapter15_texts", "rune")),
                 until(tabs4 + "БИТВА С ХЁРКОМ!\n"),
-                until("В итоге умер в своём опустевшем доме от старости и голода..."),
+                until(fixture::shared_string("endings_texts", "takeover_last")),
                 colour(15)};
     case Ending::Guard: return guard_ending();
     }
@@ -139,8 +139,8 @@ Route game_route(const fixture::Route& g) {
     Route r{until("Желаете начать новую игру(y/n):"), colour(15), text(" "), read(ReadKind::YesNo), clear(), newline(),
             colour(14), line("\t\t\t <Первый этап:Начало пути...>")};
     for (int chapter = 1; chapter <= 15; ++chapter) r = r + g.chapter(chapter).checks;
-    return r + until("Согласен с таким выбором?(y/n)") + colour(15) + text(" ") + read(ReadKind::YesNo) +
-           ending_route(ending_of(g)) + closing(0);
+    return r + until(fixture::shared_string("chapter15_texts", "agree")) + colour(15) + text(" ") +
+           read(ReadKind::YesNo) + ending_route(ending_of(g)) + closing(0);
 }
 
 // Where each chapter's events begin and end in a game played through:
@@ -248,7 +248,7 @@ void play_whole_game(const fixture::Route& g) {
             // Loaded at the shop, the flag is gone: the answer "n" now leads
             // to the guard.
             EXPECT_FALSE(replay.state.ending_flag);
-            EXPECT_EQ(mismatch_from(replayed, "Согласен с таким выбором?(y/n)",
+            EXPECT_EQ(mismatch_from(replayed, fixture::shared_string("chapter15_texts", "agree"),
                                     the_answer() + ending_route(Ending::Guard) + closing(0)),
                       "");
         }

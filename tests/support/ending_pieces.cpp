@@ -2,48 +2,38 @@
 
 #include <string>
 
+#include "support/route_fixture.h"
+
 namespace golden {
 
 namespace {
 
 const std::string tabs4 = "\t\t\t\t";
 
+std::string told(const char* name) { return fixture::shared_string("chapter15_texts", name); }
+std::string ending(const char* name) { return fixture::shared_string("endings_texts", name); }
+
 }  // namespace
 
-Route the_answer() { return {text("Согласен с таким выбором?(y/n)"), colour(15), text(" "), read(ReadKind::YesNo)}; }
+Route the_answer() { return {text(told("agree")), colour(15), text(" "), read(ReadKind::YesNo)}; }
 
 Route prison_ending() {
-    return {colour(14),
-            text("Ворвавшись в город и добежав до лавки выяснил что Хёрк в тюрьме!"
-                 "Поспешив туда, через город что мрачнее чем обычно, вступил в бой со стражниками!"
-                 "Пытаясь ворваться в темницу убивая стражников на пути наш Герой умирает."
-                 "А на следующий день Хёрка выпустили за взятку и дело его процветало ещё много-много лет..."),
-            colour(15)};
+    return {colour(14), text(ending("prison")), colour(15)};
 }
 
 Route guard_ending() {
     return {colour(14), some_text(), colour(14), some_text(), colour(4), line("Но!"), colour(14),
-            text("Через пару лет авторитет Сынов Марса упал,вместе экономикой города!"), colour(15)};
+            text(ending("guard_last")), colour(15)};
 }
 
 Route closing(int deaths) {
-    return {newline(),
-            line(tabs4 + "Конец!"),
-            colour(4),
-            line("Вы умерли:" + std::to_string(deaths) + "раз(a)"),
-            colour(15),
-            newline(),
-            line(tabs4),
-            line(tabs4 + "Программист:Vuviviz."),
-            line(tabs4 + "Сценарист:OrU."),
-            line(tabs4 + "Специальная благодарность:"),
-            colour(1),
-            line(tabs4 + "Тестировщику Тимеку."),
-            colour(15),
-            pause(),
-            some_text(),
-            key(),
-            newline()};
+    return Route{newline(),
+                 line(tabs4 + told("the_end")),
+                 colour(4),
+                 line(told("died") + std::to_string(deaths) + told("times")),
+                 colour(15),
+                 newline()} +
+           fixture::shared("endings_texts", "credits") + Route{pause(), some_text(), key(), newline()};
 }
 
 }  // namespace golden

@@ -13,8 +13,8 @@ Route prison_ending();
 // The guard: two running prints in yellow, "Но!" in dark red, the fall of
 // the Sons of Mars.
 Route guard_ending();
-// "Конец!", the death count, the credits and the platform's closing pause
-// (its press-any-key message, the key and the line end).
+// The end line, the death count, the credits and the platform's closing
+// pause (its press-any-key message, the key and the line end).
 Route closing(int deaths);
 
 }  // namespace golden
