@@ -120,11 +120,11 @@ Route ending_route(Ending ending) {
     case Ending::Takeover:
         // The three bouts and their heals, coarsely; then the running
         // paragraph of the ending.
-        return {until(tabs4 + "БИТВА С ХЁРКОМ!\n"),
+        return {until(tabs4 + battle_text("hork") + "\n"),
                 until("Вы были близки к победе над старым воином, но тот достал особый Р'льех и снова стал сильнее "),
-                until(tabs4 + "БИТВА С ХЁРКОМ!\n"),
+                until(tabs4 + battle_text("hork") + "\n"),
                 until("Пока Вы отвлеклись на полученную рану,Метатель начерти на лбу своём руну и стал сильнее"),
-                until(tabs4 + "БИТВА С ХЁРКОМ!\n"),
+                until(tabs4 + battle_text("hork") + "\n"),
                 until("В итоге умер в своём опустевшем доме от старости и голода..."),
                 colour(15)};
     case Ending::Guard: return guard_ending();

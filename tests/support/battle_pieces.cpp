@@ -30,6 +30,18 @@ Route harry_finishing() { return finishing(battle_text("harry_finishing")); }
 Route hero_hp(int hp) { return {line(tabs7 + battle_text("hero_hp") + std::to_string(hp))}; }
 Route monster_hp(int hp) { return {line(tabs7 + battle_text("monster_hp") + std::to_string(hp))}; }
 Route hp_lines(int hero, int monster) { return hero_hp(hero) + monster_hp(monster); }
+Route enemy_hp(const std::string& label, int hp) { return {line(tabs7 + battle_text(label) + std::to_string(hp))}; }
+int banners_in(const std::string& plain) {
+    static const char* const titles[] = {"hobgoblin",    "hydroponi",   "dinokhrest", "bhut",  "bukhalts", "rabbits",
+                                         "young_kaliz",  "middle_kaliz", "elder_kaliz", "guard", "wolf",     "harry",
+                                         "bear",         "kumar",       "robber",     "moll",  "hork",     "drunk"};
+    int count = 0;
+    for (const char* name : titles) {
+        const std::string title = tabs4 + battle_text(name) + "\n";
+        for (std::size_t at = plain.find(title); at != std::string::npos; at = plain.find(title, at + 1)) ++count;
+    }
+    return count;
+}
 Route hero_dies() { return {text(tabs7), colour(4), line(battle_text("hero_dies"))}; }
 Route enemy_dies(const std::string& words, int fg, int bg) {
     return {text(tabs7), colour(fg, bg), text(words), colour(15), newline()};

@@ -36,6 +36,11 @@ Route harry_finishing();
 Route hero_hp(int hp);
 Route monster_hp(int hp);
 Route hp_lines(int hero, int monster);
+// The HP line of an enemy with a label of its own (its name in
+// battle_texts.txt: guard_hp, harry_hp, moll_hp, drunk_hp).
+Route enemy_hp(const std::string& label, int hp);
+// How many battle titles, each after its four tabs, the plain text holds.
+int banners_in(const std::string& plain);
 // The hero's death line in a battle.
 Route hero_dies();
 // An enemy's death line after seven tabs, in its own colours.
