@@ -157,7 +157,7 @@ const EnemyRow dummy_row{
                       .chance = true,
                       .on_even = {.who = Target::Hero, .fixed = 3},
                       .otherwise = {.who = Target::Enemy, .fixed = 5, .line1 = "Чучело шатается."}},
-    .zone_prompt = "Куда бить(а/б/в):",
+    .zone_prompt = "Куда ткнуть(а/б/в):",
 };
 const Expected dummy{
     "ЧУЧЕЛО НА ПОЛИГОНЕ", 300, "HP чучела: ", death_line(2, 5, 3, "Чучело повержено!"),
@@ -167,7 +167,7 @@ const Expected dummy{
         return Turn{0, 0, "Не достать.\n"};
     },
     [](int v) { return even(v) ? Attack{r(v, 1, 4) + 3, 0} : Attack{r(v, 1, 4), 5}; },
-    zone_prompt("Куда бить(а/б/в):")};
+    zone_prompt("Куда ткнуть(а/б/в):")};
 // Its attack prints a line of its own after the strike's.
 std::string attack_lines(const Expected& e, int v) { return &e == &dummy && !even(v) ? "Чучело шатается.\n" : ""; }
 
