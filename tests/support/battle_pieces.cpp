@@ -32,9 +32,9 @@ Route monster_hp(int hp) { return {line(tabs7 + battle_text("monster_hp") + std:
 Route hp_lines(int hero, int monster) { return hero_hp(hero) + monster_hp(monster); }
 Route enemy_hp(const std::string& label, int hp) { return {line(tabs7 + battle_text(label) + std::to_string(hp))}; }
 int banners_in(const std::string& plain) {
-    static const char* const titles[] = {"hobgoblin",    "hydroponi",   "dinokhrest", "bhut",  "bukhalts", "rabbits",
-                                         "young_kaliz",  "middle_kaliz", "elder_kaliz", "guard", "wolf",     "harry",
-                                         "bear",         "kumar",       "robber",     "moll",  "hork",     "drunk"};
+    static const char* const titles[] = {"hobgoblin",   "hydroponi",    "dinokhrest",  "bhut",  "bukhalts", "rabbits",
+                                         "young_kaliz", "middle_kaliz", "elder_kaliz", "guard", "wolf",     "harry",
+                                         "bear",        "kumar",        "robber",      "moll",  "hork",     "drunk"};
     int count = 0;
     for (const char* name : titles) {
         const std::string title = tabs4 + battle_text(name) + "\n";
