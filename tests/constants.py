@@ -8,6 +8,8 @@ too (through tests/CMakeLists.txt).
 
 from pathlib import Path
 
+from tests import texts
+
 # --- The title ---------------------------------------------------------------------
 
 # 32 rows of 50 characters of "#", "1" and "_", drawn behind LOGO_INDENT.
@@ -31,7 +33,7 @@ PAUSE_MESSAGE = "Для продолжения нажмите любую кла�
 # The powder's second question, after each dose taken.
 HEAL_MORE_QUESTION = "Пополнить ещё хп?(y/n):"
 # The zones of the hopeless fight of chapter 1.
-HOPELESS_ZONE_QUESTION = "Куда бить(1-в голову/2-в тело):"
+HOPELESS_ZONE_QUESTION = texts.text("battle_texts", "zone_hopeless")
 # A save that waits for another game (or another tab) saving in the same place.
 LOCK_WAIT_LINE = "Другая игра сохраняется в этой папке, ждём. Ctrl-C прекращает ожидание."
 

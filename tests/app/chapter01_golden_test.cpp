@@ -94,9 +94,9 @@ Route charter() { return Route{paras(3), newline()}; }
 // 19 a turn: 50, 31, 12, then below 0. Then an empty line, the dashes, one
 // paragraph.
 Route robbed() {
-    const Route ask = ask_zone_bare("Куда бить(1-в голову/2-в тело):");
+    const Route ask = ask_zone_bare(battle_text("zone_hopeless"));
     return Route{punk()} + ask + hero_hp(31) + ask + hero_hp(12) + ask +
-           Route{text(tabs7 + "\n"), colour(0, 12), text(told("faint")), colour(15), newline(), punk(),
+           Route{text(tabs7 + "\n"), colour(0, 12), text(battle_text("faint")), colour(15), newline(), punk(),
                  paras(1)};
 }
 
@@ -280,7 +280,7 @@ TEST(Chapter1Golden, CreatorByTheHiddenName) {
 // pool of 50 ends on exactly 0 after five turns, with no line about
 // losing consciousness.
 Route robbed_to_nothing() {
-    const Route ask = ask_zone_bare("Куда бить(1-в голову/2-в тело):");
+    const Route ask = ask_zone_bare(battle_text("zone_hopeless"));
     Route r{punk()};
     for (int pool = 40; pool >= 0; pool -= 10) r = r + ask + hero_hp(pool);
     return r + Route{newline(), punk(), paras(1)};

@@ -117,7 +117,7 @@ Route door_later() { return Route{paras(2), punk()} + hobgoblin_felled() + dinok
 // No single bunch of keys: waiting at the door, two hobgoblins, the five
 // dinokhrests (15 a turn off the pool of 50) and the end of the game.
 Route waiting_at_the_door(bool steps_heard) {
-    const Route ask = ask_zone_bare("Куда бить(1-по голове/2-по телу/3-по ногам):");
+    const Route ask = ask_zone_bare(battle_text("zone"));
     Route r{line("Дверь не поддалась.Герой решает подождать когда кто нибудь выйдет."),
             line("Где подождать?(1-под дверью/2-спрятаться в кустах):"), read(ReadKind::Number)};
     if (steps_heard) r = r + para("Через какое-то время герой услышал шаги и крики за дверью...");
@@ -125,7 +125,7 @@ Route waiting_at_the_door(bool steps_heard) {
            hobgoblin_felled() + hobgoblin_felled() + Route{punk()} +
            para(" Пока герой был увлечён боем из-за двери показались 5 рож Динохрестов") + ask + hero_hp(35) + ask +
            hero_hp(20) + ask + hero_hp(5) + ask +
-           Route{text(tabs7 + "\n"), colour(0, 12), line("Герой Мёртв.Попробуй снова."), colour(15), newline(),
+           Route{text(tabs7 + "\n"), colour(0, 12), line(battle_text("dead_try_again")), colour(15), newline(),
                  newline(), colour(0, 12), text("Лучше так чем в плену у гоблинов."), colour(15), newline(),
                  colour(0, 12), line("Конец игры."), colour(15)};
 }
@@ -169,25 +169,22 @@ Route left_chest(std::optional<bool> flask) {
 // The stones, each move the same, from the pool down; `dies` when the last
 // move takes it below 0.
 Route stones(int pool, int move, int moves, bool dies) {
-    static const char* const first[] = {"Камень неплохо так треснул вас по голове ",
-                                        "Ударом об камень вы раздираете спину ",
-                                        "Упс, руку в обратную строну вывернулась ",
-                                        "Ну зато не прийдёться расказывать что случтлось с задом "};
+    static const char* const first[] = {"stone_head", "stone_back", "stone_limbs", "stone_buttocks"};
     static const int loss[] = {50, 40, 20, 30};
-    const Route ask{colour(4), text("Герой бьётся о камни(1-головой/2-спиной/3-конечностями/4-ягодицами):"),
-                    colour(15), read(ReadKind::StoneMove)};
+    const Route ask{colour(4), text(battle_text("stone_question")), colour(15), read(ReadKind::StoneMove)};
     Route r;
     for (int i = 0; i < moves; ++i) {
         r = r + ask;
         if (move >= 1 && move <= 4) {
             pool -= loss[move - 1];
-            r = r + Route{line(first[move - 1]), text(tabs7), colour(15, 12),
-                          text("Урон телу:" + std::to_string(loss[move - 1])), colour(15)};
+            const std::string name = first[move - 1];
+            r = r + Route{line(battle_text(name)), text(tabs7), colour(15, 12), text(battle_text(name + "_damage")),
+                          colour(15)};
         }
         if (dies && i + 1 == moves)
-            return r + Route{text(tabs7 + "\n"), colour(0, 12), line("В бою Вы смертельно ранили самого себя…Попробуй снова."),
+            return r + Route{text(tabs7 + "\n"), colour(0, 12), line(battle_text("stone_death")),
                              colour(15)};
-        r = r + line(tabs9 + "HP героя:" + std::to_string(pool));
+        r = r + line(tabs9 + battle_text("hero_hp") + std::to_string(pool));
     }
     return r;
 }

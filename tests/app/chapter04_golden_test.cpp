@@ -38,8 +38,8 @@ RoutePlan chapter4(int hero_class, int hp, const std::string& name, std::vector<
 
 // One battle with the bukhalts: the hero is left with `hp`.
 Route bukhalts(int hp) {
-    return banner(told("bukhalts")) + ask_zone() + critical() + generic_finishing() + hero_hp(hp) +
-           Route{text("\t\t\t\t\t\t"), colour(12, 2), text("Нивинную душу отправили в Ад!"), colour(15), newline()};
+    return battle_banner("bukhalts") + ask_zone() + critical() + generic_finishing() + hero_hp(hp) +
+           Route{text("\t\t\t\t\t\t"), colour(12, 2), text(battle_text("bukhalts_die")), colour(15), newline()};
 }
 // The battle block of six battles with the bukhalts from `hp` on.
 Route six_bukhalts(int hp, const Route& heal) {

@@ -100,7 +100,7 @@ TEST(Chapter5Golden, TooWeakForTheFirstHobgoblin) {
     const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.end.has_value());
     EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
-    const Route route = Route{paras(3), punk()} + banner("БИТВА С ХОБГОБЛИНОМ") + ask_zone() + hero_dies();
+    const Route route = Route{paras(3), punk()} + battle_banner("hobgoblin") + ask_zone() + hero_dies();
     EXPECT_EQ(mismatch(after_loading(r.events), route), "");
     EXPECT_EQ(r.files_after.at(death_file), "1");
     EXPECT_EQ(r.dead_count, 1);

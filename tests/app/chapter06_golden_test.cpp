@@ -83,10 +83,10 @@ Route tavern() {
 }
 
 // The brawl's pieces.
-Route brawl_banner() { return banner(told("brawl")); }
+Route brawl_banner() { return battle_banner("drunk"); }
 // The encounter reads a plain number: no blank before the answer.
-Route brawl_ask() { return ask_zone_bare("Куда бить(1-в голову/2-в тело/3-в ноги):"); }
-Route drunk_down() { return {text(tabs7), colour(12), line(told("drunk_down")), colour(15)}; }
+Route brawl_ask() { return ask_zone_bare(battle_text("zone_brawl")); }
+Route drunk_down() { return {text(tabs7), colour(12), line(battle_text("drunk_dies")), colour(15)}; }
 
 // One critical blow; the hero takes 4.
 Route quick_brawl(int hp) { return brawl_banner() + brawl_ask() + critical() + hero_hp(hp - 4) + drunk_down(); }
@@ -154,8 +154,8 @@ TEST(Chapter6Golden, TheDrunkAtExactlyZeroIsDown) {
     const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
     EXPECT_TRUE(route_faults(plan, r).empty());
-    const Route brawl = brawl_banner() + brawl_ask() + hero_hp(149) + Route{line(tabs7 + "HP Человека: 60")} +
-                        brawl_ask() + hero_hp(148) + Route{line(tabs7 + "HP Человека: 30")} + brawl_ask() +
+    const Route brawl = brawl_banner() + brawl_ask() + hero_hp(149) + enemy_hp("drunk_hp", 60) +
+                        brawl_ask() + hero_hp(148) + enemy_hp("drunk_hp", 30) + brawl_ask() +
                         hero_hp(147) + drunk_down();
     EXPECT_EQ(mismatch(after_last_clear(r.events), way_home() + flask_kept() + tavern() + brawl + evening()), "");
     EXPECT_EQ(r.files_after.at(checkpoint_file), "7 1 147");
@@ -173,9 +173,9 @@ TEST(Chapter6Golden, FallingInTheBrawlIsNotCounted) {
     ASSERT_TRUE(r.end.has_value());
     EXPECT_EQ(r.end->kind, EndKind::UncountedDeath);
     EXPECT_TRUE(route_faults(plan, r).empty());
-    const Route brawl = brawl_banner() + brawl_ask() + hero_hp(1) + Route{line(tabs7 + "HP Человека: 60")} +
-                        brawl_ask() + hero_hp(0) + Route{line(tabs7 + "HP Человека: 30")} + brawl_ask() +
-                        hero_dies() + line("Попробуй снова.");
+    const Route brawl = brawl_banner() + brawl_ask() + hero_hp(1) + enemy_hp("drunk_hp", 60) +
+                        brawl_ask() + hero_hp(0) + enemy_hp("drunk_hp", 30) + brawl_ask() +
+                        hero_dies() + line(battle_text("try_again"));
     EXPECT_EQ(mismatch(after_last_clear(r.events), way_home() + at_the_hunters(false) + tavern() + brawl), "");
     EXPECT_TRUE(r.writes.empty());
     EXPECT_EQ(r.files_after.at(death_file), "4");

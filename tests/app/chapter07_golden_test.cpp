@@ -48,13 +48,13 @@ Route night_and_menu() {
 }
 
 // The guards.
-Route guard_banner() { return banner("БИТВА СО СТРАЖЕЙ!"); }
+Route guard_banner() { return battle_banner("guard"); }
 
 // One guard from `hp` on; the hero comes out 10 poorer.
 Route guard(int& hp) {
     const Route r = guard_banner() + ask_zone() + critical() + hero_hp(hp - 5) +
-                    Route{line(tabs7 + "HP стражника: 40")} + ask_zone() + critical() + generic_finishing() +
-                    hero_hp(hp - 10) + enemy_dies("Вот страж и пал!", 12);
+                    enemy_hp("guard_hp", 40) + ask_zone() + critical() + generic_finishing() +
+                    hero_hp(hp - 10) + enemy_dies(battle_text("guard_dies"), 12);
     hp -= 10;
     return r;
 }
@@ -161,7 +161,7 @@ TEST(Chapter7Golden, StayHomeExactlyZero) {
     const Route guards = six_guards(hp);
     EXPECT_EQ(hp, 0);
     EXPECT_EQ(mismatch(after_last_clear(r.events), night_and_menu() + inspection() + guards + checkpoint()), "");
-    EXPECT_NE(r.plain().find(tabs7 + "HP героя:0\n"), std::string::npos);
+    EXPECT_NE(r.plain().find(tabs7 + battle_text("hero_hp") + "0\n"), std::string::npos);
     EXPECT_EQ(r.plain().find("Услышав шум"), std::string::npos);
     EXPECT_EQ(r.files_after.at(checkpoint_file), "8 3 0");
     EXPECT_EQ(r.files_after.at(death_file), "0");
@@ -181,7 +181,7 @@ TEST(Chapter7Golden, StayingHomeAndFallingToTheGuards) {
     EXPECT_TRUE(route_faults(plan, r).empty());
     int hp = 15;
     const Route route = night_and_menu() + inspection() + guard(hp) + guard_banner() + ask_zone() + critical() +
-                        hero_hp(0) + Route{line(tabs7 + "HP стражника: 40")} + ask_zone() + critical() +
+                        hero_hp(0) + enemy_hp("guard_hp", 40) + ask_zone() + critical() +
                         generic_finishing() + hero_dies();
     EXPECT_EQ(mismatch(after_last_clear(r.events), route), "");
     EXPECT_EQ(r.files_after.at(death_file), "2");

@@ -93,7 +93,7 @@ TEST(Chapter8Golden, ChargeExactlyZero) {
     route = route + heal_offer(2, hp, powder) + checkpoint();
     EXPECT_EQ(mismatch(after_last_clear(r.events), route), "");
     road_words(r);
-    EXPECT_NE(r.transcript().find(charge_words + "{3/0}" + tabs4 + told("wolf_fight") + "\n"), std::string::npos);
+    EXPECT_NE(r.transcript().find(charge_words + "{3/0}" + tabs4 + battle_text("wolf") + "\n"), std::string::npos);
     EXPECT_EQ(r.plain().find("вожак стаи"), std::string::npos);
     EXPECT_EQ(r.files_after.at(checkpoint_file), "9 2 70");
     EXPECT_EQ(r.files_after.at(extra_file), extra_of(0));
@@ -118,7 +118,7 @@ TEST(Chapter8Golden, ChargeIsADeath) {
           line("Но через,буквально,полсекунды из леса выбежал вожак стаи и разорвал уставшего героя на куски."),
           colour(15)}},
         {30, 1,
-         banner(told("wolf_fight")) + ask_zone() + critical() + hp_lines(0, 30) + ask_zone() + critical() +
+         battle_banner("wolf") + ask_zone() + critical() + hp_lines(0, 30) + ask_zone() + critical() +
              generic_finishing() + hero_dies()},
     };
     for (const ChargeDeath& c : cases) {

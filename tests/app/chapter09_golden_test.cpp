@@ -43,9 +43,9 @@ RoutePlan chapter9(int hero_class, int hp, int powder, const std::string& heal_a
 Route harry(RouteHero& h) {
     const int hp = h.hp;
     h.hp -= 4;
-    return banner("Время избить Гарри за трусость!!!") + ask_zone() + critical() + hero_hp(hp - 2) +
-           Route{line(tabs7 + "HP Гарри:30")} + ask_zone() + critical() + harry_finishing() + hero_hp(hp - 4) +
-           enemy_dies_at_margin("Получил в рыло за трусость!");
+    return battle_banner("harry") + ask_zone() + critical() + hero_hp(hp - 2) + enemy_hp("harry_hp", 30) +
+           ask_zone() + critical() + harry_finishing() + hero_hp(hp - 4) +
+           enemy_dies_at_margin(battle_text("harry_dies"));
 }
 
 // The chapter, from the pocket find to the checkpoint.
@@ -149,7 +149,7 @@ TEST(Chapter9Golden, RogueAndOthers) {
         EXPECT_NE(r.plain().find("<<\x43ледующий день>>"), std::string::npos);
         // The two paragraphs that end with a colon: the punch before Гарри's
         // fight and the poles before the dashes.
-        EXPECT_NE(t.find(":{key}\n" + std::string(80, '-') + "{3/0}" + tabs4 + "Время избить Гарри"),
+        EXPECT_NE(t.find(":{key}\n" + std::string(80, '-') + "{3/0}" + tabs4 + battle_text("harry")),
                   std::string::npos);
         const std::vector<std::size_t> before_dashes = paragraph_ends_before_dashes(t);
         ASSERT_GE(before_dashes.size(), 2u);

@@ -45,7 +45,6 @@ using namespace golden;
 std::string told(const char* name) { return fixture::shared_string("chapter10_texts", name); }
 
 const std::string hero_name = "Добрыня";
-const std::string kaliz_end = "ОСТАВШИМСЯ ФАРШЕМ КАЛИЗА МОЖНО БЫЛО ОБМАЗЫВАТЬСЯ!!!";
 std::string horde_words() { return told("horde"); }
 std::string camp_words() { return told("camp"); }
 
@@ -69,14 +68,14 @@ RoutePlan chapter10(int hero_class, int hp, const std::vector<int>& backpack, in
 Route elder_kaliz(RouteHero& h) {
     const int hp = h.hp;
     h.hp -= 10;
-    return banner("БИТВА С СТАРШИМ КАЛИЗОМ") + ask_zone() + critical() + hp_lines(hp - 5, 70) + ask_zone() +
-           critical() + finishing(kaliz_end);
+    return battle_banner("elder_kaliz") + ask_zone() + critical() + hp_lines(hp - 5, 70) + ask_zone() + critical() +
+           finishing(battle_text("kaliz_finishing"));
 }
 Route middle_kaliz(RouteHero& h) {
     const int hp = h.hp;
     h.hp -= 14;
-    return banner("БИТВА СО СРЕДНИМ КАЛИЗОМ") + ask_zone() + critical() + hp_lines(hp - 7, 100) + ask_zone() +
-           critical() + finishing(kaliz_end);
+    return battle_banner("middle_kaliz") + ask_zone() + critical() + hp_lines(hp - 7, 100) + ask_zone() + critical() +
+           finishing(battle_text("kaliz_finishing"));
 }
 Route hobgoblin(RouteHero& h) {
     h.hp -= 8;
@@ -151,12 +150,6 @@ Route chapter_route(RouteHero& h, bool flask, bool horde, bool camp) {
     return r + checkpoint();
 }
 
-int count_of(const std::string& haystack, const std::string& needle) {
-    int n = 0;
-    for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
-    return n;
-}
-
 struct TossCase {
     const char* what;
     bool flask;
@@ -197,7 +190,7 @@ TEST(Chapter10Golden, TheFlaskAndTheTwoTosses) {
         EXPECT_EQ(r.files_after.at(backpack_file), lines_of(backpack));
 
         const std::string plain = r.plain();
-        EXPECT_EQ(count_of(plain, "\t\t\t\tБИТВА С"), c.battles);
+        EXPECT_EQ(banners_in(plain), c.battles);
         EXPECT_EQ(plain.find(told("rabbit_powder")) != std::string::npos, !c.flask);
         EXPECT_EQ(plain.find(horde_words()) != std::string::npos, c.horde_toss == 1);
         EXPECT_EQ(plain.find(camp_words()) != std::string::npos, c.camp_toss == 0);

@@ -120,11 +120,7 @@ TEST(Chapter11Golden, FiveBattlesAndThreePowderWithoutAHeal) {
     ASSERT_TRUE(r.stopped_at_checkpoint);
     EXPECT_TRUE(route_faults(plan, r).empty());
     const std::string plain = r.plain();
-    int banners = 0;
-    for (std::size_t at = plain.find("\t\t\t\tБИТВА С "); at != std::string::npos;
-         at = plain.find("\t\t\t\tБИТВА С ", at + 1))
-        ++banners;
-    EXPECT_EQ(banners, 5);
+    EXPECT_EQ(banners_in(plain), 5);
     // 240 - 3 x 20 - 8 - 8.
     EXPECT_EQ(r.files_after.at(checkpoint_file), "12 2 164");
     EXPECT_EQ(r.files_after.at(extra_file), "1 5\n0 0\n0 0\n");

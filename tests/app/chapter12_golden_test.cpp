@@ -36,9 +36,9 @@ RoutePlan chapter12(int hero_class, int hp, int powder) {
 // The bear, 200: 110, 20, then -70 and its death line, with no tabs before
 // it. The bear has no finishing blow. The hero loses 6 a turn.
 Route bear(int hp) {
-    return banner("БИТВА С МЕДВЕДЕМ!") + ask_zone() + critical() + hp_lines(hp - 6, 110) + ask_zone() + critical() +
+    return battle_banner("bear") + ask_zone() + critical() + hp_lines(hp - 6, 110) + ask_zone() + critical() +
            hp_lines(hp - 12, 20) + ask_zone() + critical() + hero_hp(hp - 18) +
-           enemy_dies_at_margin("Зарубил медведя!");
+           enemy_dies_at_margin(battle_text("bear_dies"));
 }
 
 // The four closing paragraphs, told to every class, and the checkpoint.
@@ -75,7 +75,7 @@ TEST(Chapter12Golden, RogueClimbsForPowderAndThrowsHisDagger) {
     // The cave sentence is broken after "не ", blank included.
     EXPECT_TRUE(before_key(events, 5).ends_with("не ")) << before_key(events, 5);
     EXPECT_TRUE(before_key(events, 6).starts_with("придётся:")) << before_key(events, 6);
-    EXPECT_EQ(r.plain().find("БИТВА"), std::string::npos);
+    EXPECT_EQ(banners_in(r.plain()), 0);
     EXPECT_EQ(r.files_after.at(checkpoint_file), "13 1 200");
     EXPECT_EQ(r.files_after.at(extra_file), extra_of(2));
     // The dagger is thrown in the story only: the equipment keeps it.

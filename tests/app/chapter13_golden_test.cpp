@@ -38,10 +38,11 @@ RoutePlan chapter13(int hero_class, int hp, int powder, std::deque<std::string> 
 }
 
 // A battle of two critical blows: the enemy left with `left` after the
-// first, below 0 after the second, then its death line (no tabs, 12 on 0).
+// first, below 0 after the second, then its death line (no tabs, 12 on 0);
+// the title and the death line by their names in battle_texts.txt.
 Route two_turns(int& hp, const std::string& title, int left, int blow, const std::string& death) {
-    const Route r = banner(title) + ask_zone() + critical() + hp_lines(hp - blow, left) + ask_zone() + critical() +
-                    hero_hp(hp - 2 * blow) + enemy_dies_at_margin(death);
+    const Route r = battle_banner(title) + ask_zone() + critical() + hp_lines(hp - blow, left) + ask_zone() +
+                    critical() + hero_hp(hp - 2 * blow) + enemy_dies_at_margin(battle_text(death));
     hp -= 2 * blow;
     return r;
 }
@@ -49,9 +50,9 @@ Route two_turns(int& hp, const std::string& title, int left, int blow, const std
 std::string told(const char* name) { return fixture::shared_string("chapter13_texts", name); }
 
 // The robber, 150: 60, then -30.
-Route robber(int& hp) { return two_turns(hp, "БИТВА С РАЗБОЙНИКОМ!", 60, 20, "Разбойник мёртв!"); }
+Route robber(int& hp) { return two_turns(hp, "robber", 60, 20, "robber_dies"); }
 // The kumar, 100: 10, then -80.
-Route kumar(int& hp) { return two_turns(hp, told("kumar_fight"), 10, 2, "Кумар мёртв!"); }
+Route kumar(int& hp) { return two_turns(hp, "kumar", 10, 2, "kumar_dies"); }
 
 // The runes, the corridor and the kumars, up to the first question.
 Route to_the_first_question() {

@@ -46,14 +46,14 @@ RoutePlan chapter14(int hp, int powder, std::deque<std::string> answers) {
 // generic finishing blow leaves exactly 0: the label, no death line.
 Route bhut(int& hp) {
     hp -= 6;
-    return banner("БИТВА С БХУТОМ!") + ask_zone("Куда бить(1-.../2-.../3-...):") + critical() + generic_finishing() +
+    return battle_banner("bhut") + ask_zone(battle_text("zone_bhut")) + critical() + generic_finishing() +
            hp_lines(hp, 0);
 }
 // Moll, 90: exactly 0 after the blow, the attack random(1, 10) = 6; her own
 // label and no finishing blow.
 Route moll(int& hp) {
     hp -= 6;
-    return banner("Убийство Мол!") + ask_zone() + critical() + hero_hp(hp) + Route{line(tabs7 + "HP Молл:0")};
+    return battle_banner("moll") + ask_zone() + critical() + hero_hp(hp) + enemy_hp("moll_hp", 0);
 }
 Route hobgoblin(int& hp) {
     hp -= 8;

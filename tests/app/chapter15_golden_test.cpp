@@ -42,7 +42,7 @@ RoutePlan from_checkpoint(int chapter, int hp, int powder, std::deque<std::strin
     return plan;
 }
 
-Route hork_banner() { return banner("БИТВА С ХЁРКОМ!"); }
+Route hork_banner() { return battle_banner("hork"); }
 
 // From the shop door to the answer of the offer. Once Hörk has been
 // arrested (chapter 13's refusal), his frightened shop assistant is the one
@@ -126,7 +126,7 @@ TEST(Chapter15Golden, GoingToTheGuardShowsTheDeathsOfEarlierRuns) {
     const std::vector<ConsoleEvent> events = after_last_clear(r.events);
     EXPECT_EQ(mismatch(events, the_offer() + guard_ending() + closing(3)), "");
     expect_running_paragraphs_of_the_guard(events);
-    EXPECT_EQ(r.plain().find("БИТВА"), std::string::npos);
+    EXPECT_EQ(banners_in(r.plain()), 0);
     EXPECT_TRUE(r.writes.empty());
 }
 
@@ -145,7 +145,7 @@ TEST(Chapter15Golden, HorkArrestedMeansPrisonWhateverTheAnswer) {
         const Route route = Route{line(nordost()), colour(15)} + checkpoint() + the_offer(true) +
                             prison_ending() + closing(0);
         EXPECT_EQ(mismatch_from(r.events, nordost(), route), "");
-        EXPECT_EQ(r.plain().find("БИТВА С ХЁРКОМ!"), std::string::npos);
+        EXPECT_EQ(r.plain().find(battle_text("hork")), std::string::npos);
         // Nothing is counted for the hero's death in the prison.
         EXPECT_EQ(r.dead_count, 0);
         EXPECT_EQ(r.files_after.at(death_file), "0");

@@ -11,6 +11,7 @@
 
 #include "app/game.h"
 #include "save/save_files.h"
+#include "support/battle_pieces.h"
 #include "support/checkpoint_plans.h"
 #include "support/expected_screens.h"
 #include "support/game_test.h"
@@ -33,8 +34,8 @@ const std::string to_the_load = title + new_game_question + load_question + load
 const std::string pause = "Для продолжения нажмите любую клавишу . . .{key}\n";
 const std::string autosave = "{14/0}Автосохранение...\n{key}{15/0}";
 const std::string dashes(80, '-');
-const std::string hobgoblin_first_turn =
-    "{3/0}\t\t\t\tБИТВА С ХОБГОБЛИНОМ\n{15/0}{12/0}Куда бить(1-по голове/2-по телу/3-по ногам):{15/0} ";
+const std::string hobgoblin_first_turn = "{3/0}\t\t\t\t" + golden::battle_text("hobgoblin") + "\n{15/0}{12/0}" +
+                                         golden::battle_text("zone") + "{15/0} ";
 const std::string chapter1_opening =
     "{cls}\n{14/0}\t\t\t <Первый этап:Начало пути...>\n{15/0}Введите имя своего героя:";
 
@@ -216,7 +217,7 @@ TEST_F(DispatchTest, TheCheckpointOfChapterSixFallsStraightIntoChapterSix) {
         EXPECT_EQ(console.last_read, ReadKind::YesNo);
         EXPECT_EQ(state.chapter, 6);
         EXPECT_TRUE(only_blanks(unread())) << unread();
-        EXPECT_EQ(count_of(chapter, "{12/0}Куда бить("), 4);
+        EXPECT_EQ(count_of(chapter, "{12/0}" + golden::battle_text("zone_start")), 4);
         // Below the cap of 240 and nothing to heal with.
         EXPECT_EQ(count_of(chapter, "Порошок кончился!\n"), 1);
         // The checkpoint of chapter 6, and straight after it chapter 6's

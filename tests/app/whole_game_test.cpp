@@ -120,11 +120,11 @@ Route ending_route(Ending ending) {
     case Ending::Takeover:
         // The three bouts and their heals, coarsely; then the running
         // paragraph of the ending.
-        return {until(tabs4 + "БИТВА С ХЁРКОМ!\n"),
+        return {until(tabs4 + battle_text("hork") + "\n"),
                 until(fixture::shared_string("chapter15_texts", "so_close")),
-                until(tabs4 + "БИТВА С ХЁРКОМ!\n"),
+                until(tabs4 + battle_text("hork") + "\n"),
                 until(fixture::shared_string("chapter15_texts", "rune")),
-                until(tabs4 + "БИТВА С ХЁРКОМ!\n"),
+                until(tabs4 + battle_text("hork") + "\n"),
                 until(fixture::shared_string("endings_texts", "takeover_last")),
                 colour(15)};
     case Ending::Guard: return guard_ending();

@@ -4,31 +4,43 @@
 #include <vector>
 
 #include "save/save_files.h"
+#include "support/battle_pieces.h"
 #include "support/game_test.h"
 
 namespace {
+using golden::battle_text;
+
 const std::string tabs7 = "\t\t\t\t\t\t\t";
 const std::string tabs9 = "\t\t\t\t\t\t\t\t\t";
-const std::string stone_question =
-    "{4/0}Герой бьётся о камни(1-головой/2-спиной/3-конечностями/4-ягодицами):{15/0}";
-const std::string stone_death = tabs7 + "\n{0/12}В бою Вы смертельно ранили самого себя…Попробуй снова.\n{15/0}";
+const std::string stone_question = "{4/0}" + battle_text("stone_question") + "{15/0}";
+const std::string stone_death = tabs7 + "\n{0/12}" + battle_text("stone_death") + "\n{15/0}";
 
 struct Move {
     int loss;
     std::string line;
 };
+// A move on the stones: its line, then what it takes in white on light red.
+Move stone_move(int loss, const std::string& name) {
+    return {loss, battle_text(name) + "\n" + tabs7 + "{15/12}" + battle_text(name + "_damage") + "{15/0}"};
+}
 const Move moves[5] = {
     {0, ""},
-    {50, "Камень неплохо так треснул вас по голове \n" + tabs7 + "{15/12}Урон телу:50{15/0}"},
-    {40, "Ударом об камень вы раздираете спину \n" + tabs7 + "{15/12}Урон телу:40{15/0}"},
-    {20, "Упс, руку в обратную строну вывернулась \n" + tabs7 + "{15/12}Урон телу:20{15/0}"},
-    {30, "Ну зато не прийдёться расказывать что случтлось с задом \n" + tabs7 + "{15/12}Урон телу:30{15/0}"},
+    stone_move(50, "stone_head"),
+    stone_move(40, "stone_back"),
+    stone_move(20, "stone_limbs"),
+    stone_move(30, "stone_buttocks"),
 };
+
+// A zone question in light red, white again, no blank.
+std::string zone_prompt(const std::string& name) { return "{12/0}" + battle_text(name) + "{15/0}"; }
+std::string hero_hp(int hp) { return battle_text("hero_hp") + std::to_string(hp) + "\n"; }
+std::string drunk_hp(int hp) { return battle_text("drunk_hp") + std::to_string(hp) + "\n"; }
+const std::string drunk_dies = "{12/0}" + battle_text("drunk_dies") + "\n{15/0}";
 }  // namespace
 
 class EncountersTest : public GameTest {};
 
-std::string prompt_of_brawl() { return "{12/0}Куда бить(1-в голову/2-в тело/3-в ноги):{15/0}"; }
+std::string prompt_of_brawl() { return zone_prompt("zone_brawl"); }
 
 TEST_F(EncountersTest, StonesSpareOnlyAHeroWhoEndsOnExactlyZero) {
     struct Case {
@@ -70,7 +82,7 @@ TEST_F(EncountersTest, StonesSpareOnlyAHeroWhoEndsOnExactlyZero) {
                 dead = true;
                 break;
             }
-            expected += tabs9 + "HP героя:" + std::to_string(pool) + "\n";
+            expected += tabs9 + hero_hp(pool);
         }
         ASSERT_EQ(dead, !c.survives);
         type(input);
@@ -90,7 +102,7 @@ TEST_F(EncountersTest, StonesSpareOnlyAHeroWhoEndsOnExactlyZero) {
 }
 
 TEST_F(EncountersTest, HopelessFightEndsUnconsciousOrOnExactlyZero) {
-    const std::string prompt = "{12/0}Куда бить(1-в голову/2-в тело):{15/0}";
+    const std::string prompt = zone_prompt("zone_hopeless");
     for (int damage = 10; damage <= 19; ++damage) {
         SCOPED_TRACE(damage);
         clear_out();
@@ -103,22 +115,22 @@ TEST_F(EncountersTest, HopelessFightEndsUnconsciousOrOnExactlyZero) {
             pool -= damage;
             expected += prompt + tabs7;
             if (pool < 0) {
-                expected += "\n{0/12}Герой теряет сознание.{15/0}";
+                expected += "\n{0/12}" + battle_text("faint") + "{15/0}";
                 break;
             }
-            expected += "HP героя:" + std::to_string(pool) + "\n";
+            expected += hero_hp(pool);
         }
         Hero hero;
         EXPECT_FALSE(run([&] { fight_lose(session, hero, LostFight::Hobgoblins); }).has_value());
         EXPECT_EQ(out(), expected);
         if (damage == 10) {
-            EXPECT_TRUE(out().ends_with(tabs7 + "HP героя:0\n"));  // no unconsciousness line
+            EXPECT_TRUE(out().ends_with(tabs7 + hero_hp(0)));  // no unconsciousness line
         }
     }
 }
 
 TEST_F(EncountersTest, FatalFightEndsDeadOrOnExactlyZero) {
-    const std::string prompt = "{12/0}Куда бить(1-по голове/2-по телу/3-по ногам):{15/0}";
+    const std::string prompt = zone_prompt("zone");
     struct Case {
         DeadlyFight type;
         int damage;
@@ -145,10 +157,10 @@ TEST_F(EncountersTest, FatalFightEndsDeadOrOnExactlyZero) {
             pool -= c.damage;
             expected += tabs7;
             if (pool < 0) {
-                expected += "\n{0/12}Герой Мёртв.Попробуй снова.\n{15/0}";
+                expected += "\n{0/12}" + battle_text("dead_try_again") + "\n{15/0}";
                 break;
             }
-            expected += "HP героя:" + std::to_string(pool) + "\n";
+            expected += hero_hp(pool);
         }
         Hero hero;
         EXPECT_FALSE(run([&] { fight_lose_dead(session, hero, c.type); }).has_value());
@@ -157,8 +169,8 @@ TEST_F(EncountersTest, FatalFightEndsDeadOrOnExactlyZero) {
 }
 
 TEST_F(EncountersTest, BrawlWithTheDrunk) {
-    const std::string banner = "{3/0}\t\t\t\tБИТВА С БУХИМ УРОДОМ\n{15/0}";
-    const std::string prompt = "{12/0}Куда бить(1-в голову/2-в тело/3-в ноги):{15/0}";
+    const std::string banner = "{3/0}\t\t\t\t" + battle_text("drunk") + "\n{15/0}";
+    const std::string prompt = prompt_of_brawl();
     // Three blows to the head take exactly 90: the drunk dies at exactly 0.
     const std::int64_t s = second_where([](int v) { return v % 14 != 5; });
     console.seconds = s;
@@ -170,9 +182,8 @@ TEST_F(EncountersTest, BrawlWithTheDrunk) {
     EXPECT_EQ(result, 100 - 3 * blow);
     std::string expected = banner;
     for (int turn = 1; turn <= 3; ++turn) {
-        expected += prompt + tabs7 + "HP героя:" + std::to_string(100 - turn * blow) + "\n" + tabs7;
-        expected += turn < 3 ? "HP Человека: " + std::to_string(90 - 30 * turn) + "\n"
-                             : std::string("{12/0}Бухая скотина мертва!\n{15/0}");
+        expected += prompt + tabs7 + hero_hp(100 - turn * blow) + tabs7;
+        expected += turn < 3 ? drunk_hp(90 - 30 * turn) : drunk_dies;
     }
     EXPECT_EQ(out(), expected);
 }
@@ -186,8 +197,8 @@ TEST_F(EncountersTest, BrawlCriticalBlowAlwaysKillsAndTheHeroStillTakesTheBlow) 
     int result = 0;
     EXPECT_FALSE(run([&] { result = fight_with_human(session, hero, Brawl::Drunk, 50); }).has_value());
     EXPECT_EQ(result, 50 - blow);
-    EXPECT_NE(out().find(tabs7 + "{0/12}Критический удар!{15/0}\n" + tabs7 + "HP героя:" +
-                         std::to_string(50 - blow) + "\n" + tabs7 + "{12/0}Бухая скотина мертва!\n{15/0}"),
+    EXPECT_NE(out().find(tabs7 + "{0/12}" + battle_text("critical") + "{15/0}\n" + tabs7 + hero_hp(50 - blow) + tabs7 +
+                         drunk_dies),
               std::string::npos)
         << out();
 }
@@ -198,8 +209,8 @@ TEST_F(EncountersTest, BrawlBodyBlowMissesOnAnEvenValue) {
     type("2\n");
     Hero hero;
     EXPECT_EQ(run([&] { fight_with_human(session, hero, Brawl::Drunk, 50); }), 0);  // ends at the next question
-    EXPECT_NE(out().find("Промах\n" + tabs7 + "HP героя:"), std::string::npos);
-    EXPECT_NE(out().find("HP Человека: 90\n"), std::string::npos);
+    EXPECT_NE(out().find(battle_text("miss") + "\n" + tabs7 + battle_text("hero_hp")), std::string::npos);
+    EXPECT_NE(out().find(drunk_hp(90)), std::string::npos);
 }
 
 TEST_F(EncountersTest, BrawlDeathIsNotCounted) {
@@ -208,7 +219,9 @@ TEST_F(EncountersTest, BrawlDeathIsNotCounted) {
     Hero hero;
     EXPECT_EQ(run([&] { fight_with_human(session, hero, Brawl::Drunk, 0); }), 0);
     const std::string text = out();
-    EXPECT_TRUE(text.ends_with(prompt_of_brawl() + tabs7 + "{4/0}HP героя:0|Герой мёртв!\nПопробуй снова.\n")) << text;
+    EXPECT_TRUE(text.ends_with(prompt_of_brawl() + tabs7 + "{4/0}" + battle_text("hero_dies") + "\n" +
+                               battle_text("try_again") + "\n"))
+        << text;
     EXPECT_FALSE(file_exists("DeadFile.txt"));
 }
 
@@ -217,6 +230,6 @@ TEST_F(EncountersTest, WordsAreNoMovesAndDoNotLoop) {
     type("бей его\n1\n");
     Hero hero;
     EXPECT_EQ(run([&] { fight_with_human(session, hero, Brawl::Drunk, 50); }), 0);
-    EXPECT_EQ(count_of(out(), "HP Человека: 90\n"), 1);
-    EXPECT_EQ(count_of(out(), "HP Человека: 60\n"), 1);
+    EXPECT_EQ(count_of(out(), drunk_hp(90)), 1);
+    EXPECT_EQ(count_of(out(), drunk_hp(60)), 1);
 }

@@ -13,8 +13,18 @@
 
 namespace {
 
+using golden::battle_text;
+
 const std::string tabs7 = "\t\t\t\t\t\t\t";
-const std::string prompt = "{12/0}Куда бить(1-по голове/2-по телу/3-по ногам):{15/0} ";
+// A zone question in its colours, with the reader's blank.
+std::string zone_prompt(const std::string& question) { return "{12/0}" + question + "{15/0} "; }
+const std::string prompt = zone_prompt(battle_text("zone"));
+const std::string crit = tabs7 + "{0/12}" + battle_text("critical") + "{15/0}\n";
+const std::string miss = battle_text("miss") + "\n";
+std::string hero_hp(int hp) { return tabs7 + battle_text("hero_hp") + std::to_string(hp) + "\n"; }
+std::string monster_hp(int hp) { return tabs7 + battle_text("monster_hp") + std::to_string(hp) + "\n"; }
+const std::string hero_dies = tabs7 + "{4/0}" + battle_text("hero_dies") + "\n";
+std::string finishing(const std::string& name) { return "{4/0}" + battle_text(name) + "{15/0}\n"; }
 
 // One turn's result for a generator value v of the second.
 struct Turn {
@@ -55,16 +65,16 @@ std::string death_line(int tabs, int text, int background, const std::string& li
 // each with something the others lack.
 // The hobgoblin: an attack of two throws, misses with their own line.
 const Expected hobgoblin{
-    "БИТВА С ХОБГОБЛИНОМ", 90, "HP монстра: ", death_line(7, 12, 2, "Хобгоблин мёртв!"),
+    battle_text("hobgoblin"), 90, battle_text("monster_hp"), death_line(7, 12, 2, battle_text("hobgoblin_dies")),
     [](int zone, int v) {
         if (zone == 1) return Turn{r(v, 15, 30), 0, ""};
-        if (zone == 2) return even(v) ? Turn{r(v, 5, 15), 0, ""} : Turn{0, 0, "Промах\n"};
-        return Turn{0, 0, "Промах\n"};
+        if (zone == 2) return even(v) ? Turn{r(v, 5, 15), 0, ""} : Turn{0, 0, miss};
+        return Turn{0, 0, miss};
     },
     [](int v) { return Attack{r(v, 1, 10) + r(v, 1, 5), 0}; }};
 // The hydroponi: strikes that cost the hero, a double blow on an even chance.
 const Expected hydroponi{
-    "БИТВА С ГИДРОПОНИ!", 280, "HP монстра: ", death_line(7, 2, 6, "Эта жуткая тварь мертва!"),
+    battle_text("hydroponi"), 280, battle_text("monster_hp"), death_line(7, 2, 6, battle_text("hydroponi_dies")),
     [](int zone, int v) {
         if (zone == 1) return even(v) ? Turn{r(v, 10, 20), 0, ""} : Turn{0, 5, "Гидропони укусил вас..\n"};
         if (zone == 2)
@@ -75,7 +85,7 @@ const Expected hydroponi{
     [](int v) { return Attack{r(v, 1, 15), 0}; }};
 // The bhut: a question of its own, a doubled throw with two lines.
 const Expected bhut{
-    "БИТВА С БХУТОМ!", 110, "HP монстра: ", death_line(7, 4, 6, "Бхут мёртв!"),
+    battle_text("bhut"), 110, battle_text("monster_hp"), death_line(7, 4, 6, battle_text("bhut_dies")),
     [](int zone, int v) {
         if (zone == 1) return Turn{r(v, 1, 5), 0, "Удар прошёл сквозь туман и попал в что-то...\n"};
         if (zone == 2)
@@ -84,10 +94,10 @@ const Expected bhut{
         return Turn{0, 0, "Вы сюда не сможете попасть!..\n"};
     },
     [](int v) { return Attack{r(v, 1, 15), 0}; },
-    "{12/0}Куда бить(1-.../2-.../3-...):{15/0} "};
+    zone_prompt(battle_text("zone_bhut"))};
 // The rabbits: never a critical blow, and an attack that may hurt themselves.
 const Expected rabbits{
-    "БИТВА С СУЧЬИМИ КРОЛИКАМИ", 50, "HP монстра: ", death_line(4, 12, 2, "Ещё один кроль мёртв,тьфу!"),
+    battle_text("rabbits"), 50, battle_text("monster_hp"), death_line(4, 12, 2, battle_text("rabbit_dies")),
     [](int zone, int) {
         if (zone == 1) return Turn{0, 0, "Кролик перепрыгнул ваш клинок\n"};
         if (zone == 2) return Turn{15, 0, ""};
@@ -96,7 +106,7 @@ const Expected rabbits{
     [](int v) { return even(v) ? Attack{10, 0} : Attack{0, 7}; }};
 // Harry: an HP label without its blank, a death line at the margin.
 const Expected harry{
-    "Время избить Гарри за трусость!!!", 120, "HP Гарри:", death_line(0, 12, 0, "Получил в рыло за трусость!"),
+    battle_text("harry"), 120, battle_text("harry_hp"), death_line(0, 12, 0, battle_text("harry_dies")),
     [](int zone, int) {
         if (zone == 1) return Turn{15, 0, "По морде!\n"};
         if (zone == 2) return Turn{25, 0, "Поддых!\n"};
@@ -105,7 +115,7 @@ const Expected harry{
     [](int v) { return Attack{r(v, 1, 3), 0}; }};
 // The third bout with Hörk: a throw with more added, no death line.
 const Expected hork_third{
-    "БИТВА С ХЁРКОМ!", 80, "HP монстра: ", "",
+    battle_text("hork"), 80, battle_text("monster_hp"), "",
     [](int zone, int v) {
         if (zone == 1) return Turn{0, 0, "Вы устали и не можете пробить его защиту!\n"};
         if (zone == 2) return Turn{0, 10, "Он уже порядком устал!Двойной урон!\n"};
@@ -147,7 +157,7 @@ const EnemyRow dummy_row{
                       .chance = true,
                       .on_even = {.who = Target::Hero, .fixed = 3},
                       .otherwise = {.who = Target::Enemy, .fixed = 5, .line1 = "Чучело шатается."}},
-    .zone_prompt = "Куда бить(а/б/в):",
+    .zone_prompt = "Куда ткнуть(а/б/в):",
 };
 const Expected dummy{
     "ЧУЧЕЛО НА ПОЛИГОНЕ", 300, "HP чучела: ", death_line(2, 5, 3, "Чучело повержено!"),
@@ -157,7 +167,7 @@ const Expected dummy{
         return Turn{0, 0, "Не достать.\n"};
     },
     [](int v) { return even(v) ? Attack{r(v, 1, 4) + 3, 0} : Attack{r(v, 1, 4), 5}; },
-    "{12/0}Куда бить(а/б/в):{15/0} "};
+    zone_prompt("Куда ткнуть(а/б/в):")};
 // Its attack prints a line of its own after the strike's.
 std::string attack_lines(const Expected& e, int v) { return &e == &dummy && !even(v) ? "Чучело шатается.\n" : ""; }
 
@@ -221,15 +231,14 @@ TEST_F(FightTest, OneTurnOfEveryZoneBothWaysOfTheChance) {
                 const int v = first_value(s);
                 const Turn t = e.strike(zone, v);
                 const Attack a = e.attack(v);
-                const int hero_hp = 1000 - t.hero_loss - a.hero_loss;
+                const int hero_left = 1000 - t.hero_loss - a.hero_loss;
                 const int enemy_hp = e.hp - t.enemy_loss - a.enemy_loss;
                 ASSERT_GT(enemy_hp, 20);  // no finishing blow in the first turn
 
                 // The zone, then the end of input at the next turn's question.
                 EXPECT_EQ(fight_it(1000, std::to_string(zone) + "\n", nullptr), 0);
-                EXPECT_EQ(out(), banner(e.banner) + e.prompt + t.lines + attack_lines(e, v) + tabs7 +
-                                     "HP героя:" + std::to_string(hero_hp) + "\n" + tabs7 + e.label +
-                                     std::to_string(enemy_hp) + "\n" + e.prompt);
+                EXPECT_EQ(out(), banner(e.banner) + e.prompt + t.lines + attack_lines(e, v) + hero_hp(hero_left) +
+                                     tabs7 + e.label + std::to_string(enemy_hp) + "\n" + e.prompt);
             }
         }
     });
@@ -244,8 +253,8 @@ TEST_F(FightTest, BukhaltsFallToAnyBlowInOneTurn) {
         int result = 0;
         EXPECT_FALSE(fight_with(EnemyKind::Bukhalts, 50, std::to_string(zone) + "\n", &result).has_value());
         EXPECT_EQ(result, 49);
-        EXPECT_EQ(out(), banner("ГЕНОЦИД БУХАЛТОВ") + prompt + tabs7 + "HP героя:49\n" +
-                             "\t\t\t\t\t\t{12/2}Нивинную душу отправили в Ад!{15/0}\n");
+        EXPECT_EQ(out(), banner(battle_text("bukhalts")) + prompt + hero_hp(49) +
+                             death_line(6, 12, 2, battle_text("bukhalts_die")));
     }
 }
 
@@ -268,10 +277,9 @@ TEST_F(FightTest, CriticalBlowTakesNinetyWhateverTheZone) {
             console.seconds = s;
             EXPECT_EQ(c.fight_it(zone), 0);
             const Attack a = c.e.attack(v);
-            EXPECT_EQ(out(), banner(c.e.banner) + c.e.prompt + tabs7 + "{0/12}Критический удар!{15/0}\n" +
-                                 attack_lines(c.e, v) + tabs7 + "HP героя:" + std::to_string(1000 - a.hero_loss) +
-                                 "\n" + tabs7 + c.e.label + std::to_string(c.e.hp - 90 - a.enemy_loss) + "\n" +
-                                 c.e.prompt);
+            EXPECT_EQ(out(), banner(c.e.banner) + c.e.prompt + crit + attack_lines(c.e, v) +
+                                 hero_hp(1000 - a.hero_loss) + tabs7 + c.e.label +
+                                 std::to_string(c.e.hp - 90 - a.enemy_loss) + "\n" + c.e.prompt);
         }
     }
 }
@@ -281,28 +289,19 @@ TEST_F(FightTest, ACriticalBlowNeverLandsWhereTheRowForbidsIt) {
     const int v = first_value(s);
     console.seconds = s;  // odd value: the rabbits' attack takes 10 from the hero
     EXPECT_EQ(fight_with(EnemyKind::Rabbits, 1000, "2\n"), 0);
-    EXPECT_EQ(out(), banner(rabbits.banner) + prompt + tabs7 + "HP героя:990\n" + tabs7 + "HP монстра: 35\n" + prompt);
+    EXPECT_EQ(out(), banner(rabbits.banner) + prompt + hero_hp(990) + monster_hp(35) + prompt);
 
     clear_out();
     EnemyRow sturdy = dummy_row;
     sturdy.critical_blow = false;
     EXPECT_EQ(fight_with(sturdy, 1000, "3\n"), 0);
     const Attack a = dummy.attack(v);
-    EXPECT_EQ(out(), banner(dummy.banner) + dummy.prompt + "Не достать.\n" + attack_lines(dummy, v) + tabs7 +
-                         "HP героя:" + std::to_string(1000 - a.hero_loss) + "\n" + tabs7 + dummy.label +
-                         std::to_string(dummy.hp - a.enemy_loss) + "\n" + dummy.prompt);
+    EXPECT_EQ(out(), banner(dummy.banner) + dummy.prompt + "Не достать.\n" + attack_lines(dummy, v) +
+                         hero_hp(1000 - a.hero_loss) + tabs7 + dummy.label + std::to_string(dummy.hp - a.enemy_loss) +
+                         "\n" + dummy.prompt);
 }
 
 TEST_F(FightTest, GenericFinishingTextsAreDrawnFromOneToSeven) {
-    const std::vector<std::string> texts = {
-        "ЖЕСТКИМ УДАРОМ ПО ГОЛОВЕ РАЗДЕЛИЛИ ЕЁ ПОПОЛАМ!!!",
-        "ОТРУБИЛИ НОГИ И СДЕЛИЛИ ЕЩЕ ОДИН РОТ НИЖЕ ОСНОВНОГО!!!",
-        "ВОУ!!ОТЛИТЕВШАЯ РУКА ЧУТЬ НЕ ВЫБИЛА ВАМ ГЛАЗ!!",
-        "УСПЕШНО ПРОВЕДЯ КОМБИНАЦИЮ ВРАГ ПАЛ ПОДКОШЕННОЙ ТРАВОЙ!",
-        "С СИЛОЙ ВОТКНУВ КЛИНОК В ШЕЮ ВРАГА И РВАНУВ ОБРАТНО,ОСТАВИЛИ ЕГО БЕЗ ГОЛОВЫ!",
-        "С ПОЛНОГО РАЗМАХУ ГОЛОВА ПРИПАЛА К ПРАХУ!!!",
-        "УСПЕШНЫЙ ВЫПАД ПОД РУКУ ВРАГА И ОН УЖЕ БЕЗЖИЗНЕНО УПАЛ НА ПОЛ!",
-    };
     for (int n = 1; n <= 7; ++n) {
         SCOPED_TRACE(n);
         clear_out();
@@ -316,9 +315,9 @@ TEST_F(FightTest, GenericFinishingTextsAreDrawnFromOneToSeven) {
         int result = 0;
         EXPECT_FALSE(fight_with(EnemyKind::Bukhalts, 50, "3\n", &result).has_value());
         EXPECT_EQ(result, 49);
-        EXPECT_EQ(out(), banner("ГЕНОЦИД БУХАЛТОВ") + prompt + (critical ? tabs7 + "{0/12}Критический удар!{15/0}\n" : "") + "{4/0}" +
-                             texts[n - 1] + "{15/0}\n" + tabs7 + "HP героя:49\n" +
-                             "\t\t\t\t\t\t{12/2}Нивинную душу отправили в Ад!{15/0}\n");
+        EXPECT_EQ(out(), banner(battle_text("bukhalts")) + prompt + (critical ? crit : "") +
+                             finishing("finishing_" + std::to_string(n)) + hero_hp(49) +
+                             death_line(6, 12, 2, battle_text("bukhalts_die")));
     }
 }
 
@@ -342,10 +341,8 @@ TEST_F(FightTest, HarrysFinishingBlowHasItsOwnTextAndTheSameThrows) {
         EXPECT_EQ(dice.throws - throws_before, 6);
         ASSERT_EQ(dice.values.size(), 1u);
         EXPECT_EQ(dice.values.front(), 777);
-        EXPECT_EQ(out(), banner("Время избить Гарри за трусость!!!") + prompt + tabs7 + "{0/12}Критический удар!{15/0}\n" + tabs7 +
-                             "HP героя:98\n" + tabs7 + "HP Гарри:30\n" + prompt + "По морде!\n" + "{4/0}" +
-                             golden::harry_finishing_words + "{15/0}\n" + tabs7 + "HP героя:97\n" +
-                             "{12/0}Получил в рыло за трусость!{15/0}\n");
+        EXPECT_EQ(out(), banner(harry.banner) + prompt + crit + hero_hp(98) + tabs7 + harry.label + "30\n" + prompt +
+                             "По морде!\n" + finishing("harry_finishing") + hero_hp(97) + harry.death);
     }
 }
 
@@ -359,8 +356,7 @@ TEST_F(FightTest, OwnFinishingTextEndsTheBattleAndMayReturnNegativeHp) {
     EXPECT_FALSE(fight_with(EnemyKind::Hobgoblin, 1, "1\n", &result).has_value());
     EXPECT_EQ(result, 1 - hobgoblin.attack(v).hero_loss);
     EXPECT_LT(result, 0);
-    EXPECT_EQ(out(), banner(hobgoblin.banner) + prompt + tabs7 + "{0/12}Критический удар!{15/0}\n" +
-                         "{4/0}БЫСТРОЙ ПОДСЕЧКОЙ ПОВАЛИЛИ ГОБЛИНА НА ЗЕМЛЮ И ОТРУБИЛИ ЕМУ ГОЛОВУ!!!{15/0}\n");
+    EXPECT_EQ(out(), banner(hobgoblin.banner) + prompt + crit + finishing("hobgoblin_finishing"));
     EXPECT_FALSE(file_exists("DeadFile.txt"));
 }
 
@@ -386,9 +382,8 @@ TEST_F(FightTest, KalizFinishingText) {
     // blow; his attack takes 5 each turn (odd value).
     EXPECT_FALSE(fight_with(EnemyKind::ElderKaliz, 100, "1\n1\n", &result).has_value());
     EXPECT_EQ(result, 90);
-    const std::string crit = tabs7 + "{0/12}Критический удар!{15/0}\n";
-    EXPECT_EQ(out(), banner("БИТВА С СТАРШИМ КАЛИЗОМ") + prompt + crit + tabs7 + "HP героя:95\n" + tabs7 + "HP монстра: 70\n" + prompt +
-                         crit + "{4/0}ОСТАВШИМСЯ ФАРШЕМ КАЛИЗА МОЖНО БЫЛО ОБМАЗЫВАТЬСЯ!!!{15/0}\n");
+    EXPECT_EQ(out(), banner(battle_text("elder_kaliz")) + prompt + crit + hero_hp(95) + monster_hp(70) + prompt + crit +
+                         finishing("kaliz_finishing"));
 }
 
 TEST_F(FightTest, NoFinishingBlowForTheLastKinds) {
@@ -399,8 +394,8 @@ TEST_F(FightTest, NoFinishingBlowForTheLastKinds) {
     // Moll: 90 - 90 = exactly 0: alive, so her label is printed, and the battle ends.
     EXPECT_FALSE(fight_with(EnemyKind::Moll, 100, "1\n", &result).has_value());
     EXPECT_EQ(result, 100 - r(v, 1, 10));  // her attack
-    EXPECT_EQ(out(), banner("Убийство Мол!") + prompt + tabs7 + "{0/12}Критический удар!{15/0}\n" + tabs7 + "HP героя:" +
-                         std::to_string(result) + "\n" + tabs7 + "HP Молл:0\n");
+    EXPECT_EQ(out(), banner(battle_text("moll")) + prompt + crit + hero_hp(result) + tabs7 + battle_text("moll_hp") +
+                         "0\n");
 }
 
 TEST_F(FightTest, DeathLines) {
@@ -427,7 +422,7 @@ TEST_F(FightTest, DeathLines) {
         int result = 0;
         EXPECT_FALSE(fight_it(100000, zones, &result).has_value());
         const std::string text = out();
-        const std::string hero_line = tabs7 + "HP героя:" + std::to_string(result) + "\n";
+        const std::string hero_line = hero_hp(result);
         EXPECT_EQ(text.substr(text.size() - hero_line.size() - e.death.size()), hero_line + e.death);
     });
 }
@@ -439,7 +434,7 @@ TEST_F(FightTest, HeroDiesBelowZeroAndTheDeathIsCounted) {
     console.seconds = s;
     // The robber hits for 20: from 19 HP the hero falls to -1.
     EXPECT_EQ(fight_with(EnemyKind::Robber, 19, "1\n1\n"), 0);
-    EXPECT_EQ(out(), banner("БИТВА С РАЗБОЙНИКОМ!") + prompt + tabs7 + "{4/0}HP героя:0|Герой мёртв!\n");
+    EXPECT_EQ(out(), banner(battle_text("robber")) + prompt + hero_dies);
     EXPECT_EQ(read_file("DeadFile.txt"), "4");
     EXPECT_EQ(session.dead_count, 4);
     EXPECT_EQ(unread(), "\n1\n");  // nothing more is read after a death
@@ -448,7 +443,7 @@ TEST_F(FightTest, HeroDiesBelowZeroAndTheDeathIsCounted) {
 TEST_F(FightTest, HeroAtExactlyZeroLivesOn) {
     console.seconds = second_where([](int v) { return v % 14 != 5; });
     EXPECT_EQ(fight_with(EnemyKind::Robber, 20, "1\n"), 0);  // ends at the next question
-    EXPECT_EQ(out(), banner("БИТВА С РАЗБОЙНИКОМ!") + prompt + tabs7 + "HP героя:0\n" + tabs7 + "HP монстра: 143\n" + prompt);
+    EXPECT_EQ(out(), banner(battle_text("robber")) + prompt + hero_hp(0) + monster_hp(143) + prompt);
     EXPECT_FALSE(file_exists("DeadFile.txt"));
 }
 
@@ -456,28 +451,28 @@ TEST_F(FightTest, HeroDeathComesBeforeTheEnemyDeath) {
     // Bukhalts die to any blow, but their one point of damage kills a hero at 0.
     console.seconds = second_where([](int v) { return v % 14 != 5 && v % 2 == 0; });
     EXPECT_EQ(fight_with(EnemyKind::Bukhalts, 0, "1\n"), 0);
-    EXPECT_EQ(out(), banner("ГЕНОЦИД БУХАЛТОВ") + prompt + tabs7 + "{4/0}HP героя:0|Герой мёртв!\n");
+    EXPECT_EQ(out(), banner(battle_text("bukhalts")) + prompt + hero_dies);
     EXPECT_EQ(read_file("DeadFile.txt"), "1");
 }
 
 TEST_F(FightTest, NegativeStartDiesOnTheFirstTurn) {
     console.seconds = second_where([](int v) { return v % 14 != 5; });
     EXPECT_EQ(fight_with(EnemyKind::Kumar, -5, "1\n"), 0);
-    EXPECT_NE(out().find("HP героя:0|Герой мёртв!"), std::string::npos);
+    EXPECT_NE(out().find(hero_dies), std::string::npos);
 }
 
 TEST_F(FightTest, ExtremeHpNeverOverflows) {
     console.seconds = second_where([](int v) { return v % 14 != 5; });
     EXPECT_EQ(fight_with(EnemyKind::Robber, INT_MIN, "1\n"), 0);
-    EXPECT_NE(out().find("HP героя:0|Герой мёртв!"), std::string::npos);
+    EXPECT_NE(out().find(hero_dies), std::string::npos);
     clear_out();
     EXPECT_EQ(fight_with(EnemyKind::Robber, INT_MAX, "1\n"), 0);
-    EXPECT_NE(out().find("HP героя:" + std::to_string(INT_MAX - 20) + "\n"), std::string::npos);
+    EXPECT_NE(out().find(hero_hp(INT_MAX - 20)), std::string::npos);
 }
 
 TEST_F(FightTest, WrongZoneAnswersAreAskedAgain) {
     console.seconds = second_where([](int v) { return v % 14 != 5; });
     EXPECT_EQ(fight_with(EnemyKind::Robber, 100, "0 x\n4\n2\n"), 0);
     EXPECT_EQ(count_of(plain(), "Неправильный ввод!Введите заново..."), 3);
-    EXPECT_NE(out().find("HP монстра: 140\n"), std::string::npos);  // 150 - 10 by the body
+    EXPECT_NE(out().find(monster_hp(140)), std::string::npos);  // 150 - 10 by the body
 }

@@ -42,6 +42,7 @@
 #include "hero/items.h"
 #include "save/save_files.h"
 #include "save/save_store.h"
+#include "support/battle_pieces.h"
 #include "support/scripted_platform.h"
 
 namespace {
@@ -516,11 +517,11 @@ std::string ask_stone_move(const Row& row) {
     expect_well_behaved(run, text, ReadKind::StoneMove);
     expect_input_closed_at(run, ReadKind::StoneMove);
     std::vector<Mark> marks;
-    mark_all(text, "Камень неплохо так треснул вас по голове \n", "m1", marks);
-    mark_all(text, "Ударом об камень вы раздираете спину \n", "m2", marks);
-    mark_all(text, "Упс, руку в обратную строну вывернулась \n", "m3", marks);
-    mark_all(text, "Ну зато не прийдёться расказывать что случтлось с задом \n", "m4", marks);
-    mark_all(text, "HP героя:", "=", marks);  // the line that closes every answered question
+    mark_all(text, golden::battle_text("stone_head") + "\n", "m1", marks);
+    mark_all(text, golden::battle_text("stone_back") + "\n", "m2", marks);
+    mark_all(text, golden::battle_text("stone_limbs") + "\n", "m3", marks);
+    mark_all(text, golden::battle_text("stone_buttocks") + "\n", "m4", marks);
+    mark_all(text, golden::battle_text("hero_hp"), "=", marks);  // the line that closes every answered question
     mark_messages(text, marks);
     std::vector<std::string> tokens;
     std::string move;

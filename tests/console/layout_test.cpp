@@ -27,9 +27,9 @@ std::string laid(const Layout& layout, const std::string& text) {
 }
 
 const std::string question = "Показать инвентарь:(y/n)";
-const std::string banner = "\t\t\t\tБИТВА С ХОБГОБЛИНОМ\n";
-const std::string hp_line = "\t\t\t\t\t\t\tHP героя:40\n";
-const std::string monster_line = "\t\t\t\t\t\t\tHP монстра: 75\n";
+const std::string banner = "\t\t\t\tПОЕДИНОК С ЧУЧЕЛОМ!\n";
+const std::string hp_line = "\t\t\t\t\t\t\tHP гостя:40\n";
+const std::string monster_line = "\t\t\t\t\t\t\tHP призрак: 75\n";
 
 TEST(LayoutRule, TheLayoutOfAWindow) {
     struct Case {
@@ -62,12 +62,12 @@ TEST(LayoutRule, OnLinuxTerminalsOfEveryWidth) {
         std::string separator_then_line_end;
         std::string hp_line;
     };
-    const std::string banner_down = "БИТВА С ХОБГОБЛИНОМ\n";
+    const std::string banner_down = "ПОЕДИНОК С ЧУЧЕЛОМ!\n";
     const std::vector<Case> cases = {
         {40, dashes(40) + "\n" + question, dashes(40) + "\n" + banner_down, dashes(40) + "\n\n",
-         "HP героя:40\n"},
+         "HP гостя:40\n"},
         {60, dashes(60) + "\n" + question, dashes(60) + "\n" + banner, dashes(60) + "\n\n",
-         "HP героя:40\n"},
+         "HP гостя:40\n"},
         {79, dashes(79) + "\n" + question, dashes(79) + "\n" + banner, dashes(79) + "\n\n",
          hp_line},
         {80, dashes(80) + "\n" + question, dashes(80) + "\n" + banner, dashes(80) + "\n\n",
@@ -95,7 +95,7 @@ TEST(LayoutRule, InAWindowsConsole) {
     EXPECT_EQ(after_separator(layout_for(80, true), "\n"), dashes(80) + "\n");
     EXPECT_EQ(after_separator(layout_for(60, true), question), dashes(60) + question);
     EXPECT_EQ(after_separator(layout_for(120, true), question), dashes(80) + "\n" + question);
-    EXPECT_EQ(laid(layout_for(60, true), monster_line), "HP монстра: 75\n");
+    EXPECT_EQ(laid(layout_for(60, true), monster_line), "HP призрак: 75\n");
 }
 
 TEST(LayoutRule, WordsWrapAt80OnWiderWindows) {

@@ -71,23 +71,23 @@ TEST(WrapRule, BreaksAtTheLastBlankBeforeTheEdge) {
         {"three tabs of indentation with no room after them: the word starts the row",
          "\t\t\tНеправильный", {0, true}, 30, "Неправильный", {12, false}},
         {"a line set by tabs that crosses the edge starts its row at column 0, no row of tabs above",
-         "\t\t\tHP героя:90\n", {0, true}, 30, "HP героя:90\n", {0, true}},
-        {"after text on the row, the line set by tabs starts the next row", "ab\t\t\tHP героя:90\n",
-         {0, true}, 30, "ab\nHP героя:90\n", {0, true}},
-        {"the same line when it fits", "\t\t\tHP героя:90\n", {0, true}, 40,
-         "\t\t\tHP героя:90\n", {0, true}},
+         "\t\t\tHP гостя:90\n", {0, true}, 30, "HP гостя:90\n", {0, true}},
+        {"after text on the row, the line set by tabs starts the next row", "ab\t\t\tHP гостя:90\n",
+         {0, true}, 30, "ab\nHP гостя:90\n", {0, true}},
+        {"the same line when it fits", "\t\t\tHP гостя:90\n", {0, true}, 40,
+         "\t\t\tHP гостя:90\n", {0, true}},
         {"a line after tabs that no row holds breaks at its blanks",
          "\t\t\tодин два три четыре пять шесть семь восемь\n", {0, true}, 30,
          "один два три четыре пять шесть\nсемь восемь\n", {0, true}},
         {"a text after tabs, the line set by them after a colour",
-         "HP героя:0|Герой мёртв!\n", {56, true, true}, 60, "\nHP героя:0|Герой мёртв!\n",
+         "HP гостя:0|Гость мёртв!\n", {56, true, true}, 60, "\nHP гостя:0|Гость мёртв!\n",
          {0, true}},
         {"nothing but tabs written before, the line set by them after a colour: back to column 0",
-         "HP героя:0|Герой мёртв!\n", {56, true, true, false, true}, 60,
-         "\rHP героя:0|Герой мёртв!\n", {0, true}},
+         "HP гостя:0|Гость мёртв!\n", {56, true, true, false, true}, 60,
+         "\rHP гостя:0|Гость мёртв!\n", {0, true}},
         {"a tab reaching the edge of 80 goes on to the next row, as on the console",
-         "\t\t\t\t\t\t\t\t\tHP героя:40\n", {68, false}, 80,
-         "\t\n\t\t\t\t\t\t\tHP героя:40\n", {0, true}},
+         "\t\t\t\t\t\t\t\t\tHP гостя:40\n", {68, false}, 80,
+         "\t\n\t\t\t\t\t\t\tHP гостя:40\n", {0, true}},
         {"a dialogue dash never starts a row: the word before it goes down with it",
          "Грамота Сынов Марса - вещь", {0, true}, 20, "Грамота Сынов\nМарса - вещь", {12, false}},
         {"a dash that fits ends the row", "Грамота Сынов Марса - вещь", {0, true}, 22,
@@ -233,19 +233,20 @@ TEST_F(WrappedConsole, OnANarrowWindowTheSeparatorIsARowOfDashesOverTheSameTime)
 TEST_F(WrappedConsole, TheBattleStatusLinesOnANarrowWindow) {
     window(60);
     tabulation7(con);
-    con << "HP героя:" << 40 << '\n';
+    con << "HP гостя:" << 40 << '\n';
     tabulation7(con);
     con.attribute(4);
-    con << "HP героя:0|Герой мёртв!\n";
-    EXPECT_EQ(out(), "HP героя:40\n\t\t\t\t\t\t\t{4/0}\rHP героя:0|Герой мёртв!\n");
+    con << "HP гостя:0|Гость мёртв!\n";
+    EXPECT_EQ(out(), "HP гостя:40\n\t\t\t\t\t\t\t{4/0}\rHP гостя:0|Гость мёртв!\n");
 }
 
 // A turn of a battle, a move in the fall on the stones and the death there,
 // and the guard's offer after a separator, on Linux terminals of every width,
-// written as the game writes them: each tabulation, colour and number apart.
+// written as the game writes them: each tabulation, colour and number apart
+// (in made-up words as long as the game's, so that they break where its do).
 TEST(WrappedScreens, BattleStonesAndSeparatorAtEveryWidth) {
     const std::string tabs7 = "\t\t\t\t\t\t\t";
-    const std::string death = "В бою Вы смертельно ранили самого себя…Попробуй снова.\n";
+    const std::string death = "А там мы совершенно забыли своего коня…Оглянись опять.\n";
     struct Case {
         int columns;
         std::string separator_and_answer;  // the separator, then the reader's blank
@@ -253,25 +254,25 @@ TEST(WrappedScreens, BattleStonesAndSeparatorAtEveryWidth) {
         std::string stone_move;  // its damage line and the HP line after it
         std::string stone_death;
     };
-    const std::string wide_move = tabs7 + "{15/12}Урон телу:50{15/0}\t\n" + tabs7 + "HP героя:40\n";
+    const std::string wide_move = tabs7 + "{15/12}Урон тени:50{15/0}\t\n" + tabs7 + "HP гостя:40\n";
     const std::string wide_death = tabs7 + "\n{0/12}" + death;
-    const std::string narrow_death = "\n{0/12}В бою Вы смертельно ранили самого{0/0}\n{0/12}себя…Попробуй снова.\n";
+    const std::string narrow_death = "\n{0/12}А там мы совершенно забыли своего{0/0}\n{0/12}коня…Оглянись опять.\n";
     const std::vector<Case> cases = {
         // Tabs that reach the edge of a narrow window would set the line at
         // column 8 or 16: it starts at column 0 instead, on its own row.
-        {40, dashes.substr(0, 40) + "\n ", "HP героя:40\n",
-         "{15/12}Урон телу:50{15/0}\nHP героя:40\n", narrow_death},
-        {44, dashes.substr(0, 44) + "\n ", "HP героя:40\n",
-         "{15/12}Урон телу:50{15/0}\nHP героя:40\n", narrow_death},
+        {40, dashes.substr(0, 40) + "\n ", "HP гостя:40\n",
+         "{15/12}Урон тени:50{15/0}\nHP гостя:40\n", narrow_death},
+        {44, dashes.substr(0, 44) + "\n ", "HP гостя:40\n",
+         "{15/12}Урон тени:50{15/0}\nHP гостя:40\n", narrow_death},
         // The tabs fit but the line after them does not: it goes back to
         // column 0 of their row.
-        {60, dashes.substr(0, 60) + "\n ", "HP героя:40\n",
-         tabs7 + "{15/12}\rУрон телу:50{15/0}\nHP героя:40\n", tabs7 + "\n{0/12}" + death},
+        {60, dashes.substr(0, 60) + "\n ", "HP гостя:40\n",
+         tabs7 + "{15/12}\rУрон тени:50{15/0}\nHP гостя:40\n", tabs7 + "\n{0/12}" + death},
         // As on the console: the answer after one blank, and the tab that
         // reaches the edge takes the HP line to column 56 of the next row.
-        {80, dashes + "\n ", tabs7 + "HP героя:40\n", wide_move, wide_death},
-        {100, dashes + "\n ", tabs7 + "HP героя:40\n", wide_move, wide_death},
-        {120, dashes + "\n ", tabs7 + "HP героя:40\n", wide_move, wide_death},
+        {80, dashes + "\n ", tabs7 + "HP гостя:40\n", wide_move, wide_death},
+        {100, dashes + "\n ", tabs7 + "HP гостя:40\n", wide_move, wide_death},
+        {120, dashes + "\n ", tabs7 + "HP гостя:40\n", wide_move, wide_death},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.columns << " columns");
@@ -291,18 +292,18 @@ TEST(WrappedScreens, BattleStonesAndSeparatorAtEveryWidth) {
                   c.separator_and_answer);
         EXPECT_EQ(screen([](Console& con) {
                       tabulation7(con);
-                      con << "HP героя:" << 40 << '\n';
+                      con << "HP гостя:" << 40 << '\n';
                   }),
                   c.hp_line);
         EXPECT_EQ(screen([](Console& con) {
                       tabulation7(con);
                       SetColor(con, White, LightRed);
-                      con << "Урон телу:50";
+                      con << "Урон тени:50";
                       SetColor(con, White, Black);
                       tabulation2(con);
                       tabulation3(con);
                       tabulation4(con);
-                      con << "HP героя:" << 40 << '\n';
+                      con << "HP гостя:" << 40 << '\n';
                   }),
                   c.stone_move);
         // The line end inserted into the red line goes out over black.
@@ -310,7 +311,7 @@ TEST(WrappedScreens, BattleStonesAndSeparatorAtEveryWidth) {
                       tabulation7(con);
                       con << '\n';
                       SetColor(con, Black, LightRed);
-                      con << "В бою Вы смертельно ранили самого себя…" << "Попробуй снова.\n";
+                      con << "А там мы совершенно забыли своего коня…" << "Оглянись опять.\n";
                   }),
                   c.stone_death);
     }

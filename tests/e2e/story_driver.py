@@ -25,6 +25,7 @@ import threading
 import time
 from pathlib import Path
 
+from tests import texts
 from tests.constants import AUTOSAVE, HEAL_MORE_QUESTION, HOPELESS_ZONE_QUESTION
 from tests.e2e.drivers import HANG_GUARD, PtyGame
 from tests.e2e.e2e_support import SGR_RE, snapshot
@@ -173,26 +174,31 @@ def plain_text(data, encoding):
 # The banner of each enemy kind and the zone that hurts it most surely: the
 # strike that never misses, or misses least. Hörk's three bouts share one
 # banner and are told apart by their order.
-BANNERS = [
-    ("БИТВА С ХОБГОБЛИНОМ", 1),
-    ("БИТВА С ГИДРОПОНИ!", 2),
-    ("БИТВА С ДИНОХРЕСТОМ", 3),
-    ("БИТВА С БХУТОМ!", 5),
-    ("ГЕНОЦИД БУХАЛТОВ", 6),
-    ("БИТВА С СУЧЬИМИ КРОЛИКАМИ", 7),
-    ("БИТВА С МЛАДШИМ КАЛИЗОМ", 8),
-    ("БИТВА СО СРЕДНИМ КАЛИЗОМ", 9),
-    ("БИТВА С СТАРШИМ КАЛИЗОМ", 10),
-    ("БИТВА СО СТРАЖЕЙ!", 11),
-    ("БИТВА С ВОЛКОМ!", 12),
-    ("Время избить Гарри за трусость!!!", 13),
-    ("БИТВА С МЕДВЕДЕМ!", 14),
-    ("БИТВА С КУМАРОМ!", 15),
-    ("БИТВА С РАЗБОЙНИКОМ!", 16),
-    ("Убийство Мол!", 17),
-    ("БИТВА С ХЁРКОМ!", 18),
-    ("БИТВА С БУХИМ УРОДОМ", "drunk"),  # the brawl of chapter 6
-]
+def battle(name):
+    """A line of the battles, from its one copy (tests/data/texts/battle_texts.txt)."""
+    return texts.text("battle_texts", name)
+
+
+BANNERS = [(battle(name), kind) for name, kind in [
+    ("hobgoblin", 1),
+    ("hydroponi", 2),
+    ("dinokhrest", 3),
+    ("bhut", 5),
+    ("bukhalts", 6),
+    ("rabbits", 7),
+    ("young_kaliz", 8),
+    ("middle_kaliz", 9),
+    ("elder_kaliz", 10),
+    ("guard", 11),
+    ("wolf", 12),
+    ("harry", 13),
+    ("bear", 14),
+    ("kumar", 15),
+    ("robber", 16),
+    ("moll", 17),
+    ("hork", 18),
+    ("drunk", "drunk"),  # the brawl of chapter 6
+]]
 HORK = 18
 BEST_ZONE = {1: 1, 2: 2, 3: 3, 5: 2, 6: 1, 7: 2, 8: 2, 9: 1, 10: 2, 11: 2, 12: 2, 13: 2,
              14: 3, 15: 1, 16: 2, 17: 1, 18: 1, 19: 1, 20: 3, "drunk": 1, None: 1}
@@ -340,13 +346,13 @@ class Player:
         # of chapter 1 and the brawl of chapter 6 read theirs right after the
         # prompt.
         self.zone_re = re.compile(
-            re.escape(encoding("Куда бить(")) + rb"[^\r\n]*\): $|"
+            re.escape(encoding(battle("zone_start"))) + rb"[^\r\n]*\): $|"
             + re.escape(encoding(HOPELESS_ZONE_QUESTION)) + b"$|"
-            + re.escape(encoding("Куда бить(1-в голову/2-в тело/3-в ноги):")) + b"$")
+            + re.escape(encoding(battle("zone_brawl"))) + b"$")
         self.offer_re = re.compile(re.escape(encoding("Желаете отхилить 70 HP Р`льехом("))
                                    + rb"(\d+)" + re.escape(b")?(y/n):") + b"$")
         self.more_re = re.compile(re.escape(encoding(HEAL_MORE_QUESTION + "\n")) + b"$")
-        self.hp_mark = encoding("HP героя:")
+        self.hp_mark = encoding(battle("hero_hp"))
         self.autosave_mark = encoding(AUTOSAVE + "\n")
         self.extra_list_mark = encoding("В ячейке №3 ")
         self.banner_marks = [(encoding("\t\t\t\t%s\n" % b), k) for b, k in BANNERS]
@@ -566,7 +572,7 @@ def play(players, clock, lockstep=False, whole_guard=900.0, stop_when_done=False
     for p in players:
         if not p.finished_route():
             text = p.game.output()
-            if p.enc("HP героя:0|Герой мёртв!") in text:
+            if p.enc(battle("hero_dies")) in text:
                 raise HeroDied("%s: the hero died in battle before %r"
                                % (p.name, p.pending_step()))
             raise AssertionError("%s ended before the route was done: %s" % (p.name, p.describe()))
@@ -578,7 +584,7 @@ AUTOSAVE_TEXT = AUTOSAVE + "\n"
 EXTRA_LIST_RE = re.compile(r"В ячейке №1 (Р`льех|Пусто)\|Кол:(\d+)\n"
                            r"В ячейке №2 Пусто\|Кол:0\nВ ячейке №3 Пусто\|Кол:0\n")
 HEAL_RE = re.compile(r"HP героя:(-?\d+)\n" + re.escape(HEAL_MORE_QUESTION) + r"\n")
-HERO_HP_RE = re.compile(r"HP героя:(-?\d+)")
+HERO_HP_RE = re.compile(re.escape(battle("hero_hp")) + r"(-?\d+)")
 FULL_HP_TEXT = "Вам не нужен порошок!\n"
 
 
@@ -662,9 +668,9 @@ def extra_inventory_file(powder):
 # the enemy's attack of that turn has been taken but is not shown. The
 # damage that attack can do, by enemy kind.
 FINISHING_TEXTS = {
-    "БЫСТРОЙ ПОДСЕЧКОЙ ПОВАЛИЛИ ГОБЛИНА НА ЗЕМЛЮ И ОТРУБИЛИ ЕМУ ГОЛОВУ!!!": (1,),
-    "ОТРУБИВ УШИ ДИНОХРЕСТУ РАЗРУБИЛИ ЕГО НА ПОПОЛАМ!!!": (3,),
-    "ОСТАВШИМСЯ ФАРШЕМ КАЛИЗА МОЖНО БЫЛО ОБМАЗЫВАТЬСЯ!!!": (8, 9, 10),
+    battle("hobgoblin_finishing"): (1,),
+    battle("dinokhrest_finishing"): (3,),
+    battle("kaliz_finishing"): (8, 9, 10),
 }
 UNSEEN_ATTACK = {1: (2, 13), 3: (7, 10), 8: (0, 13), 9: (3, 7), 10: (2, 5)}
 

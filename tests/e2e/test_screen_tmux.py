@@ -7,7 +7,7 @@ the ones a player sees.
 The game lays the screen out as the 80-column console it was made for: at
 80 columns and more the screens are the same row for row; at every width a
 separator stands alone on its row and is as wide as the row (80 dashes at
-most), no battle status line ("HP героя:") is broken in two, and no word is
+most), no battle status line (the hero's HP) is broken in two, and no word is
 split between two rows. When the game ends on the terminal (Ctrl-C at the
 checkpoint, or a death), the shell's prompt after it starts a row of its
 own. Stopped with Ctrl-Z in a shell and continued with `fg`, the game draws
@@ -30,6 +30,7 @@ import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
+from tests import texts
 from tests.e2e.drivers import (
     HANG_GUARD, LINUX_EXE, TMUX, WIN64_EXE, PtyGame, TmuxWindow, prepare_wine, wine_command,
     wine_env,
@@ -39,7 +40,9 @@ from tests.constants import MODE_QUESTION, NAME_QUESTION, NEW_GAME_QUESTION
 from tests.e2e.e2e_support import SGR_RE, FixedClock, require_linux_build
 
 AUTOSAVE = AUTOSAVE_LINE.encode()
-ZONE_PROMPT = "Куда бить(".encode()
+ZONE_PROMPT = texts.text("battle_texts", "zone_start").encode()
+# The battle's status line of the hero, before his HP.
+HERO_HP = texts.text("battle_texts", "hero_hp")
 PROMPT = "PROMPT>"
 LOGO_RE = re.compile(r"^[#1_]+$")
 WIDTHS = (60, 80, 120)
@@ -189,8 +192,8 @@ class ScreenOfChapterOneTest(unittest.TestCase):
             with self.subTest(cols=cols):
                 screen = "\n".join(self.screens[cols])
                 self.assertIn("Автосохранение...", screen)
-                self.assertIn("HP героя:", screen)
-                self.assertIn("Куда бить(", screen)
+                self.assertIn(HERO_HP, screen)
+                self.assertIn(ZONE_PROMPT.decode(), screen)
 
     def test_at_80_columns_and_more_the_screen_is_the_same_row_for_row(self):
         self.assertEqual(self.screens[120], self.screens[80])
@@ -206,12 +209,14 @@ class ScreenOfChapterOneTest(unittest.TestCase):
     def test_no_battle_status_line_is_broken(self):
         for cols in WIDTHS:
             with self.subTest(cols=cols):
-                lines = [row for row in self.screens[cols] if re.search(r"героя:-?\d+$", row)]
+                # Its last word and the number, whatever stands before them.
+                head, _, tail = HERO_HP.rpartition(" ")
+                lines = [row for row in self.screens[cols] if re.search(re.escape(tail) + r"-?\d+$", row)]
                 self.assertGreaterEqual(len(lines), 3)
                 # The first half of a broken line would stand alone.
-                self.assertNotIn("HP", [row.strip() for row in self.screens[cols]])
+                self.assertNotIn(head, [row.strip() for row in self.screens[cols]])
                 for row in lines:
-                    self.assertRegex(row.strip(), r"^HP героя:-?\d+$")
+                    self.assertRegex(row.strip(), "^" + re.escape(HERO_HP) + r"-?\d+$")
                 # Far right where the row holds them, at column 0 where not.
                 columns = {len(row) - len(row.lstrip()) for row in lines}
                 self.assertEqual(columns, {56} if cols >= 80 else {0})
@@ -265,7 +270,7 @@ def battle_shapes(rows):
     the dice's.)"""
     first, last = battle_span(rows)
     return sorted({re.sub(r"-?\d+", "N", row) for row in rows[first:last + 1]
-                   if ZONE_PROMPT.decode() in row or "HP героя:" in row})
+                   if ZONE_PROMPT.decode() in row or HERO_HP in row})
 
 
 def without_battle(rows):

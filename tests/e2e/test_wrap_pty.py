@@ -28,6 +28,7 @@ import time
 import unittest
 from pathlib import Path
 
+from tests import texts
 from tests.e2e.drivers import (
     HANG_GUARD, LINUX_EXE, WIN64_EXE, PtyGame, TmuxWindow, prepare_wine, require_tmux,
     wine_command, wine_env,
@@ -41,7 +42,7 @@ CRLF = b"\r\n"
 WARNING = ("ПОСЛЕ СМЕРТИ ИГРА АВТОМАТИЧЕСКИ ЗАКРЫВАЕТСЯ И ВАМ НУЖНО ЗАЙТИ ЗАНОВО И "
            "ЗАГРУЗИТСЯ С СОХРАНЕНИЯ...")
 AUTOSAVE = AUTOSAVE_LINE.encode()
-ZONE_PROMPT = "Куда бить(".encode()
+ZONE_PROMPT = texts.text("battle_texts", "zone_start").encode()
 # A key is pressed during paced text only while this much of it is still to
 # come: 40 characters are a second at 25 ms, 40 dashes of a separator 1.2 s.
 KEY_MARGIN = 40

@@ -316,7 +316,7 @@ std::vector<std::string> made_up_window_faults() {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 8) % n;
     };
-    const char* const pieces[] = {"\t\t\t\t", "HP героя:", "99998", "\n", "Ы", "-", "", " "};
+    const char* const pieces[] = {"\t\t\t\t", "HP гостя:", "99998", "\n", "Ы", "-", "", " "};
     for (int scenario = 0; scenario < 60; ++scenario) {
         ScriptedPlatform whole, kept;
         kept.open_window(watched);

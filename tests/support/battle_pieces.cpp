@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hero/hero_classes.h"
+#include "support/route_fixture.h"
 
 namespace golden {
 
@@ -13,53 +14,66 @@ const std::string tabs7 = "\t\t\t\t\t\t\t";
 
 }  // namespace
 
+std::string battle_text(const std::string& name) { return fixture::shared_string("battle_texts", name); }
+
 Route banner(const std::string& title) { return {colour(3), line(tabs4 + title), colour(15)}; }
+Route battle_banner(const std::string& name) { return banner(battle_text(name)); }
+Route ask_zone() { return ask_zone(battle_text("zone")); }
 Route ask_zone(const std::string& prompt) {
     return {colour(12), text(prompt), colour(15), text(" "), read(ReadKind::Zone)};
 }
 Route ask_zone_bare(const std::string& prompt) { return {colour(12), text(prompt), colour(15), read(ReadKind::Zone)}; }
-Route critical() { return {text(tabs7), colour(0, 12), text("Критический удар!"), colour(15), newline()}; }
+Route critical() { return {text(tabs7), colour(0, 12), text(battle_text("critical")), colour(15), newline()}; }
 Route finishing(const std::string& words) { return {colour(4), text(words), colour(15), newline()}; }
-Route generic_finishing() { return finishing("С ПОЛНОГО РАЗМАХУ ГОЛОВА ПРИПАЛА К ПРАХУ!!!"); }
-const std::string harry_finishing_words = "ДАЛИ ГАРРИ ТАКОГО ПИНКА, ЧТО ОН УЛЕТЕЛ ОБРАТНО В КУСТЫ!!!";
-Route harry_finishing() { return finishing(harry_finishing_words); }
-Route hero_hp(int hp) { return {line(tabs7 + "HP героя:" + std::to_string(hp))}; }
-Route monster_hp(int hp) { return {line(tabs7 + "HP монстра: " + std::to_string(hp))}; }
+Route generic_finishing() { return finishing(battle_text("finishing_6")); }
+Route harry_finishing() { return finishing(battle_text("harry_finishing")); }
+Route hero_hp(int hp) { return {line(tabs7 + battle_text("hero_hp") + std::to_string(hp))}; }
+Route monster_hp(int hp) { return {line(tabs7 + battle_text("monster_hp") + std::to_string(hp))}; }
 Route hp_lines(int hero, int monster) { return hero_hp(hero) + monster_hp(monster); }
-Route hero_dies() { return {text(tabs7), colour(4), line("HP героя:0|Герой мёртв!")}; }
+Route enemy_hp(const std::string& label, int hp) { return {line(tabs7 + battle_text(label) + std::to_string(hp))}; }
+int banners_in(const std::string& plain) {
+    static const char* const titles[] = {"hobgoblin",   "hydroponi",    "dinokhrest",  "bhut",  "bukhalts", "rabbits",
+                                         "young_kaliz", "middle_kaliz", "elder_kaliz", "guard", "wolf",     "harry",
+                                         "bear",        "kumar",        "robber",      "moll",  "hork",     "drunk"};
+    int count = 0;
+    for (const char* name : titles) {
+        const std::string title = tabs4 + battle_text(name) + "\n";
+        for (std::size_t at = plain.find(title); at != std::string::npos; at = plain.find(title, at + 1)) ++count;
+    }
+    return count;
+}
+Route hero_dies() { return {text(tabs7), colour(4), line(battle_text("hero_dies"))}; }
 Route enemy_dies(const std::string& words, int fg, int bg) {
     return {text(tabs7), colour(fg, bg), text(words), colour(15), newline()};
 }
 Route enemy_dies_at_margin(const std::string& words) { return {colour(12), text(words), colour(15), newline()}; }
 
 Route hobgoblin_felled() {
-    return banner("БИТВА С ХОБГОБЛИНОМ") + ask_zone() + critical() +
-           finishing("БЫСТРОЙ ПОДСЕЧКОЙ ПОВАЛИЛИ ГОБЛИНА НА ЗЕМЛЮ И ОТРУБИЛИ ЕМУ ГОЛОВУ!!!");
+    return battle_banner("hobgoblin") + ask_zone() + critical() + finishing(battle_text("hobgoblin_finishing"));
 }
 Route dinokhrest_felled() {
-    return banner("БИТВА С ДИНОХРЕСТОМ") + ask_zone() + critical() +
-           finishing("ОТРУБИВ УШИ ДИНОХРЕСТУ РАЗРУБИЛИ ЕГО НА ПОПОЛАМ!!!");
+    return battle_banner("dinokhrest") + ask_zone() + critical() + finishing(battle_text("dinokhrest_finishing"));
 }
 
 Route rabbits(int& hp) {
-    const Route r = banner("БИТВА С СУЧЬИМИ КРОЛИКАМИ") + ask_zone() + hp_lines(hp - 10, 35) + ask_zone() +
+    const Route r = battle_banner("rabbits") + ask_zone() + hp_lines(hp - 10, 35) + ask_zone() +
                     generic_finishing() + hp_lines(hp - 20, 0);
     hp -= 20;
     return r;
 }
 
 Route wolf(int& hp, int bite) {
-    const Route r = banner("БИТВА С ВОЛКОМ!") + ask_zone() + critical() + hero_hp(hp - bite) + monster_hp(30) +
+    const Route r = battle_banner("wolf") + ask_zone() + critical() + hero_hp(hp - bite) + monster_hp(30) +
                     ask_zone() + critical() + generic_finishing() + hero_hp(hp - 2 * bite) +
-                    enemy_dies("Волк мёртв!", 12, 7);
+                    enemy_dies(battle_text("wolf_dies"), 12, 7);
     hp -= 2 * bite;
     return r;
 }
 
 Route hydroponi(int& hp, int bite) {
-    const Route r = banner("БИТВА С ГИДРОПОНИ!") + ask_zone() + critical() + hero_hp(hp - bite) + monster_hp(190) +
+    const Route r = battle_banner("hydroponi") + ask_zone() + critical() + hero_hp(hp - bite) + monster_hp(190) +
                     ask_zone() + critical() + hero_hp(hp - 2 * bite) + monster_hp(100) + ask_zone() + critical() +
-                    generic_finishing() + hero_hp(hp - 3 * bite) + enemy_dies("Эта жуткая тварь мертва!", 2, 6);
+                    generic_finishing() + hero_hp(hp - 3 * bite) + enemy_dies(battle_text("hydroponi_dies"), 2, 6);
     hp -= 3 * bite;
     return r;
 }

@@ -11,10 +11,18 @@ namespace golden {
 
 // --- a battle's lines --------------------------------------------------------
 
+// A line of the battles by its name in tests/data/texts/battle_texts.txt,
+// where each is written once.
+std::string battle_text(const std::string& name);
+
 // The title of a battle, in cyan after four tabs.
 Route banner(const std::string& title);
-// The zone question and its answer after a blank.
-Route ask_zone(const std::string& prompt = "Куда бить(1-по голове/2-по телу/3-по ногам):");
+// The title of the battle named so in battle_texts.txt.
+Route battle_banner(const std::string& name);
+// The zone question and its answer after a blank; the question of nearly
+// every battle unless another is given.
+Route ask_zone();
+Route ask_zone(const std::string& prompt);
 // The zone question of the fights that read a plain number: no blank.
 Route ask_zone_bare(const std::string& prompt);
 Route critical();
@@ -24,11 +32,15 @@ Route finishing(const std::string& words);
 // throws these routes use.
 Route generic_finishing();
 // Гарри's own finishing blow, which leaves him whole whatever the draw.
-extern const std::string harry_finishing_words;
 Route harry_finishing();
 Route hero_hp(int hp);
 Route monster_hp(int hp);
 Route hp_lines(int hero, int monster);
+// The HP line of an enemy with a label of its own (its name in
+// battle_texts.txt: guard_hp, harry_hp, moll_hp, drunk_hp).
+Route enemy_hp(const std::string& label, int hp);
+// How many battle titles, each after its four tabs, the plain text holds.
+int banners_in(const std::string& plain);
 // The hero's death line in a battle.
 Route hero_dies();
 // An enemy's death line after seven tabs, in its own colours.

@@ -1,5 +1,6 @@
 #include "support/story_checks.h"
 
+#include "support/battle_pieces.h"
 #include "support/game_test.h"
 
 std::vector<int> ids(const Backpack& b) {
@@ -64,7 +65,8 @@ GameState cave_hero(std::int32_t hero_class, std::int32_t hp, std::int32_t powde
 }
 
 std::vector<std::string> banners(const std::string& text) {
-    const std::vector<std::string> known = {"БИТВА С ХОБГОБЛИНОМ", "БИТВА С ДИНОХРЕСТОМ", "ГЕНОЦИД БУХАЛТОВ"};
+    const std::vector<std::string> known = {golden::battle_text("hobgoblin"), golden::battle_text("dinokhrest"),
+                                            golden::battle_text("bukhalts")};
     std::vector<std::string> found;
     for (std::size_t pos = 0;;) {
         std::size_t best = std::string::npos;

@@ -30,7 +30,7 @@ import unittest
 import zipfile
 from pathlib import Path
 
-from tests import constants
+from tests import constants, texts
 from tests.web import browser
 
 REPO = Path(__file__).resolve().parents[2]
@@ -303,9 +303,10 @@ class PageTest(unittest.TestCase):
         # The fight was played through its prompts, a zone at a time.
         self.assertTrue(self.battle_screens, "chapter 1's fight asked for no zone")
         for battle in self.battle_screens:
-            self.assertEqual(battle.colours("Куда бить"), {LIGHT_RED}, battle.text[-2000:])
+            self.assertEqual(battle.colours(texts.text("battle_texts", "zone_start")), {LIGHT_RED},
+                             battle.text[-2000:])
         turns = self.battle_screens[-1]
-        self.assertIsNotNone(turns.find("HP героя:"), turns.text[-2000:])
+        self.assertIsNotNone(turns.find(texts.text("battle_texts", "hero_hp")), turns.text[-2000:])
         self.assertEqual(scr.colours(AUTOSAVE), {YELLOW})
         saved = self.saves()
         self.assertEqual(saved["outfile.txt"].split()[0:2], ["2", "2"])
