@@ -8,6 +8,8 @@ too (through tests/CMakeLists.txt).
 
 from pathlib import Path
 
+from tests import texts
+
 # --- The title ---------------------------------------------------------------------
 
 # 32 rows of 50 characters of "#", "1" and "_", drawn behind LOGO_INDENT.
@@ -22,7 +24,7 @@ NEW_GAME_QUESTION = "Желаете начать новую игру(y/n):"
 LOAD_QUESTION = "Желаете загрузить сохранение(y/n):"
 NAME_QUESTION = "Введите имя своего героя:"
 CLASS_QUESTION = "Выберите класс героя:(1-Разбойник/2-Мечник):"
-MODE_QUESTION = "Будете ускоренно(1) читать или в плавно(0)?"
+MODE_QUESTION = texts.text("chapter01_texts", "mode")
 WRONG_INPUT = "Неправильный ввод!Введите заново..."
 LOADING = "Идёт загрузка..."
 AUTOSAVE = "Автосохранение..."

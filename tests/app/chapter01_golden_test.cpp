@@ -235,7 +235,7 @@ TEST(Chapter1Golden, SwordsmanAndTheEmptyFlask) {
             Route{paras(1)} + robbed() +
             Route{paras(3), colour(3), text(told("take_it")), colour(15), text(" "),
                   read(ReadKind::YesNo)} +
-            c.after_question + para("После недолгих роздумий Герой отправился к знакомому следотыпу...") +
+            c.after_question + para(told("to_the_hunter")) +
             shop("Bob") +
             // He shows the hunter what he found.
             Route{paras(1)} + powder_to_offer() + declined() + checkpoint();

@@ -30,6 +30,7 @@ import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
+from tests import texts
 from tests.e2e.drivers import (
     HANG_GUARD, LINUX_EXE, TMUX, WIN64_EXE, PtyGame, TmuxWindow, prepare_wine, wine_command,
     wine_env,
@@ -56,7 +57,7 @@ def answers(offer):
         (NEW_GAME_QUESTION, "y"),
         (NAME_QUESTION, "Vuviviz"),
         (MODE_QUESTION, "1"),
-        ("Хочешь помогу?..(y/n):", offer),
+        (texts.text("chapter01_texts", "offer"), offer),
     ]
 
 
