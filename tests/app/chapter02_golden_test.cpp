@@ -78,7 +78,7 @@ Route the_road() {
 Route road_fight(const Route& heal) {
     return Route{until("\n"), until("\n"), until("\n"), line(told("thieves")), punk()} +
            hobgoblin_felled() + hobgoblin_felled() + hobgoblin_felled() + Route{punk()} + heal +
-           Route{line(told("loot")), line(told("trinkets")), line(told("charters"))};
+           Route{line(told("loot")), line(told("trinkets") + told("keys_and_powder")), line(told("charters"))};
 }
 Route road_wait() {
     return {line(told("wait")), line(told("waited"))};

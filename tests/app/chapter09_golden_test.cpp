@@ -149,7 +149,8 @@ TEST(Chapter9Golden, RogueAndOthers) {
         EXPECT_TRUE(same_line_to_key(t, told("pocket")));
         EXPECT_TRUE(same_line_to_key(t, told("keep_away") + "\n"));
         // The C of the next day's title is the Latin letter.
-        EXPECT_NE(r.plain().find("<<\x43ледующий день>>"), std::string::npos);
+        EXPECT_EQ(told("next_day").substr(0, 3), "<<\x43");
+        EXPECT_NE(r.plain().find(told("next_day")), std::string::npos);
         // The two paragraphs that end with a colon: the punch before Гарри's
         // fight and the poles before the dashes.
         EXPECT_NE(t.find(":{key}\n" + std::string(80, '-') + "{3/0}" + tabs4 + "Время избить Гарри"),

@@ -142,8 +142,8 @@ TEST_F(DispatchTest, LoadedCheckpointStartsAtItsChapter) {
         {"chapter 3: the dining hall and its first battle", "3 2 240", "", 2,
          dashes + hobgoblin_first_turn},
         {"chapter 4: the dark corridor", "4 2 240",
-         dashes + told("chapter04_texts", "step") + "{key}\n\n" + told("chapter04_texts", "another_step") + "{key}\n\n" +
-             told("chapter04_texts", "few_steps") + "{key}\n",
+         dashes + told("chapter04_texts", "step") + "{key}\n\n" + told("chapter04_texts", "another_step") +
+             "{key}\n\n" + told("chapter04_texts", "few_steps") + "{key}\n",
          -1, dashes + "{3/0}" + told("chapter04_texts", "kill_or_talk") + " "},
         {"chapter 5: the lit room and its first battle", "5 2 240", "", 3,
          dashes + hobgoblin_first_turn},

@@ -620,7 +620,8 @@ std::string play_chapter1(const Row& row, ReadKind target, const std::string& ag
     const Hero& hero = run.session.state.hero;
     std::vector<std::string> tokens;
     if (!hero.name.empty()) tokens.push_back(hero.name);
-    if (text.find(fixture::shared_string("chapter01_texts", "stats") + "\n") != std::string::npos) tokens.push_back(std::to_string(hero.hero_class));
+    if (text.find(fixture::shared_string("chapter01_texts", "stats") + "\n") != std::string::npos)
+        tokens.push_back(std::to_string(hero.hero_class));
     std::optional<std::string> mode;
     for (const SaveFiles& w : run.store.writes)
         if (w.count(setting_file)) mode = w.at(setting_file);
