@@ -18,14 +18,14 @@ import sys
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, REPO)
-from tests import texts  # noqa: E402  (the tests' named texts, tests/data/texts)
+from tests import texts as named_texts  # noqa: E402
 
 
 def route_text(route, chapter, index):
     """A text the route fixture tests/data/routes/<route>.txt expects in a
-    chapter (its index-th "say" line there, marks and the last line end
-    dropped), as the chapter's source writes it: the fixture's copy is the
-    tests' one copy of it."""
+    chapter (its index-th "say" line there, with the named texts it takes
+    put in, marks and the last line end dropped), as the chapter's source
+    writes it: the fixture's copy is the tests' one copy of it."""
     path = os.path.join(REPO, "tests", "data", "routes", route + ".txt")
     texts, current = [], None
     with open(path, encoding="utf-8") as f:
@@ -33,24 +33,26 @@ def route_text(route, chapter, index):
             if line.startswith("chapter "):
                 current = int(line.split()[1])
             elif line.startswith("say ") and current == chapter:
+                line = re.sub(r"\{=([^{}:]*):([^{}]*)\}", lambda m: named_texts.raw(m.group(1), m.group(2)), line)
                 text = re.sub(r"\{[^{}]*\}", "", line[4:]).replace("\\t", "\t")
                 texts.append(text[:-2] if text.endswith("\\n") else text)
     return texts[index]
 
 
 NECK_WRUNG = route_text("rogue_takes_horks_place", 5, 0)
-NORDOST = texts.text("chapter14_texts", "nordost")
+NORDOST = named_texts.text("chapter14_texts", "nordost")
+TO_THE_HUNTER = named_texts.text("chapter01_texts", "to_the_hunter")
+CONFERRED = named_texts.text("chapter02_texts", "conferred")
 
 # (file, text to find, what it becomes, the fault). The text must be there
 # exactly once.
 FAULTS = [
     ("src/app/chapter01.cpp",
-     '    para(s, "После недолгих роздумий Герой отправился к знакомому следотыпу...");\n',
-     '    para(s, "После недолгих роздумий Герой отправился к знакомому следотыпу...");\n'
-     '    para(s, "После недолгих роздумий Герой отправился к знакомому следотыпу...");\n',
+     '    para(s, "%s");\n' % TO_THE_HUNTER,
+     ('    para(s, "%s");\n' % TO_THE_HUNTER) * 2,
      "chapter 1: a paragraph more"),
     ("src/app/chapter01.cpp", "Попробуй снова.", "Попробуй снова!", "chapter 1: a quoted line changed"),
-    ("src/app/chapter02.cpp", '    para(s, "Гоблины посовещались и решили...");\n', "",
+    ("src/app/chapter02.cpp", '    para(s, "%s");\n' % CONFERRED, "",
      "chapter 2: a paragraph less"),
     ("src/app/chapter02.cpp", "checkpoint(s, 3);", "checkpoint(s, 4);", "chapter 2: a wrong checkpoint number"),
     ("src/app/chapter02.cpp", "    heal(s);\n", "", "chapter 2: a missing heal offer"),

@@ -136,7 +136,7 @@ Route executed() {
            para("В подворотне уже ждали 9-12 стражников во всей амуниции.Схватили виновного,по их мнению,и "
                 "предъявили:") +
            para("-Вы обвиняетесь в подделке грамот Сынов Марса.За это преступление тебя ждет казнь! ") +
-           Route{colour(15), colour(0, 12), line("В тот же день Героя казнили,всему городу на показ..."), colour(15),
+           Route{colour(15), colour(0, 12), line(told("executed")), colour(15),
                  text("\t\t\t\t"), colour(0, 12), line("Попробуй снова."), colour(15)};
 }
 
@@ -235,7 +235,7 @@ TEST(Chapter1Golden, SwordsmanAndTheEmptyFlask) {
             Route{paras(1)} + robbed() +
             Route{paras(3), colour(3), text(told("take_it")), colour(15), text(" "),
                   read(ReadKind::YesNo)} +
-            c.after_question + para("После недолгих роздумий Герой отправился к знакомому следотыпу...") +
+            c.after_question + para(told("to_the_hunter")) +
             shop("Bob") +
             // He shows the hunter what he found.
             Route{paras(1)} + powder_to_offer() + declined() + checkpoint();

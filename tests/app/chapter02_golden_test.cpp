@@ -78,7 +78,7 @@ Route the_road() {
 Route road_fight(const Route& heal) {
     return Route{until("\n"), until("\n"), until("\n"), line(told("thieves")), punk()} +
            hobgoblin_felled() + hobgoblin_felled() + hobgoblin_felled() + Route{punk()} + heal +
-           Route{line(told("loot")), line(told("trinkets")), line(told("charters"))};
+           Route{line(told("loot")), line(told("trinkets") + told("keys_and_powder")), line(told("charters"))};
 }
 Route road_wait() {
     return {line(told("wait")), line(told("waited"))};
@@ -94,7 +94,7 @@ Route sentries_cut(const Route& heal) {
 // The rogue and the fishman talk their way past them.
 Route sentries_talked(const std::string& name) {
     return Route{line(told("hands_up") + " " + name + " " + told("talks")), punk(), paras(3), punk()} +
-           para("Гоблины посовещались и решили...") + Route{colour(12), paras(1), colour(15), paras(2)} +
+           para(told("conferred")) + Route{colour(12), paras(1), colour(15), paras(2)} +
            Route{text("Вам это удалось и воспользовавшись ситуацией "), colour(12, 2), line(told("cut_throats")),
                  colour(15), paras(1)};
 }
@@ -119,9 +119,9 @@ Route door_later() { return Route{paras(2), punk()} + hobgoblin_felled() + dinok
 Route waiting_at_the_door(bool steps_heard) {
     const Route ask = ask_zone_bare(battle_text("zone"));
     Route r{line("Дверь не поддалась.Герой решает подождать когда кто нибудь выйдет."),
-            line("Где подождать?(1-под дверью/2-спрятаться в кустах):"), read(ReadKind::Number)};
-    if (steps_heard) r = r + para("Через какое-то время герой услышал шаги и крики за дверью...");
-    return r + para("Дверь открылась и выскочило трое хобгоблинов.Вы ринулись в бой!") + Route{punk()} +
+            line(told("where_to_wait")), read(ReadKind::Number)};
+    if (steps_heard) r = r + para(told("steps_heard"));
+    return r + para(told("door_burst")) + Route{punk()} +
            hobgoblin_felled() + hobgoblin_felled() + Route{punk()} +
            para(" Пока герой был увлечён боем из-за двери показались 5 рож Динохрестов") + ask + hero_hp(35) + ask +
            hero_hp(20) + ask + hero_hp(5) + ask +

@@ -51,7 +51,8 @@ Route six_bukhalts(int hp, const Route& heal) {
 // The dark corridor, the archive, the greeting and the question,
 // typed in cyan.
 Route to_the_question() {
-    return Route{punk()} + para("Шаг...") + newline() + para("Ещё шаг...") + newline() + para("Ещё пару шагов...") +
+    return Route{punk()} + para(told("step")) + newline() + para(told("another_step")) + newline() +
+           para(told("few_steps")) +
            Route{paras(1), key(), paras(1), colour(14), line(told("archive")), colour(15), paras(1)} +
            para(told("eldest")) +
            Route{key(), paras(3), punk(), colour(3),

@@ -16,6 +16,7 @@
 #include "support/checkpoint_plans.h"
 #include "support/event_views.h"
 #include "support/golden.h"
+#include "support/route_fixture.h"
 #include "support/route_runner.h"
 
 namespace {
@@ -28,6 +29,9 @@ using namespace golden;
 // 6 + 2 = 8 from the hero; a dinokhrest (left at 20) is finished too and
 // takes random(7, 11) = 8. The block costs the hero 4 x 8 = 32.
 //
+// A line of the chapter that other tests show too, from its one copy.
+std::string told(const char* name) { return fixture::shared_string("chapter05_texts", name); }
+
 // A checkpoint 5, fast reading.
 RoutePlan chapter5(int hero_class, int hp, const std::string& name, std::vector<int> backpack, int powder,
                    std::deque<std::string> answers) {
@@ -47,17 +51,16 @@ Route to_the_ghash(const Route& heal) {
                 "новенькую, будто только что из-под пера бухалтов, а у другого - потрёпанную книгу «Эпигон Тварей», "
                 "точь-в-точь из тех, что переписывали в архиве. Сунув и то и другое в мешок, он подошёл к туше "
                 "Г`хаша, которая подозрительно дымилась.") +
-           Route{colour(3), line("1-Проверить жив или нет."), line("2-Осмотреть труп."), colour(15), text(" "),
+           Route{colour(3), line(told("check_alive")), line(told("search_body")), colour(15), text(" "),
                  read(ReadKind::Menu)};
 }
 
 Route neck_wrung() {
     return {paras(1),
             colour(2, 12),
-            line("И СВОРАЧИВАЕТЕ УБЛЮДКУ ШЕЮ."),
+            line(told("neck")),
             colour(15),
-            line("Обыскав его,находите полную флягу горючей смеси.НАКОНЕЦ-ТО!!!Осталось только отнести "
-                 "охотнику...или нет...")};
+            line(told("flask"))};
 }
 
 Route bitten_and_burnt() { return {colour(4), paras(1), newline(), colour(15), newline()}; }

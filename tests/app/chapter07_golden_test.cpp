@@ -20,6 +20,7 @@
 #include "support/checkpoint_plans.h"
 #include "support/event_views.h"
 #include "support/golden.h"
+#include "support/route_fixture.h"
 #include "support/route_runner.h"
 
 namespace {
@@ -29,6 +30,9 @@ using namespace golden;
 const std::string tabs4 = "\t\t\t\t";
 const std::string tabs7 = "\t\t\t\t\t\t\t";
 const std::string hero_name = "Добрыня";
+
+// A line of the chapter that other tests show too, from its one copy.
+std::string told(const char* name) { return fixture::shared_string("chapter07_texts", name); }
 
 // A checkpoint of chapter 7 with fast reading.
 RoutePlan chapter7(int hero_class, int hp, const std::string& answer, int deaths = 0) {
@@ -43,7 +47,7 @@ RoutePlan chapter7(int hero_class, int hp, const std::string& answer, int deaths
 // The sleepless night, the bare key wait, the menu in cyan with the
 // answer typed in cyan.
 Route night_and_menu() {
-    return {paras(6), key(), colour(3), line("1-Идти."), line("2-Не идти."), text(" "), read(ReadKind::Menu),
+    return {paras(6), key(), colour(3), line(told("go")), line(told("stay")), text(" "), read(ReadKind::Menu),
             colour(15)};
 }
 
@@ -75,16 +79,16 @@ Route inspection() {
 Route second_wave() { return {line("Услышав шум в комнату вбегают ещё шесть стражников..."), punk()}; }
 
 // Going: the title of the meeting and the four paragraphs of waiting.
-Route meeting() { return {text(tabs4), colour(14), line("<<Встреча>>"), colour(15), paras(4)}; }
+Route meeting() { return {text(tabs4), colour(14), line(told("meeting")), colour(15), paras(4)}; }
 
 // The night's doubts are there in their own words, and the last paragraph
 // before the menu trails off with three dots.
 void night_words(const RouteResult& r) {
     const std::string plain = r.plain();
-    EXPECT_NE(plain.find("Правильно ли Вы поступаете?"), std::string::npos);
+    EXPECT_NE(plain.find(told("doubt")), std::string::npos);
     EXPECT_NE(plain.find("Нужно ли оно Вам,грамоту вернули,остались в живых? "), std::string::npos);
     const std::string t = r.transcript();
-    EXPECT_NE(t.find("...{key}\n{key}{3/0}1-Идти.\n"), std::string::npos);
+    EXPECT_NE(t.find("...{key}\n{key}{3/0}" + told("go") + "\n"), std::string::npos);
 }
 
 // Going: the rogue and the swordsman set off at their starting HP whatever
@@ -136,7 +140,7 @@ TEST(Chapter7Golden, StayingHomeThroughTwelveGuards) {
     const std::string plain = r.plain();
     EXPECT_NE(plain.find("-Мне кажется с твоей грамотой что-то не так,ты с ней что-то делал?"), std::string::npos);
     EXPECT_NE(plain.find("-Ничего я с ней не делал,с чего ты взял?"), std::string::npos);
-    EXPECT_EQ(plain.find("<<Встреча>>"), std::string::npos);
+    EXPECT_EQ(plain.find(told("meeting")), std::string::npos);
 
     EXPECT_EQ(r.files_after.at(checkpoint_file), "8 1 30");
     EXPECT_EQ(r.files_after.at(death_file), "4");

@@ -21,6 +21,7 @@
 #include "support/checkpoint_plans.h"
 #include "support/event_views.h"
 #include "support/golden.h"
+#include "support/route_fixture.h"
 #include "support/route_runner.h"
 
 namespace {
@@ -30,6 +31,9 @@ using namespace golden;
 const std::string tabs4 = "\t\t\t\t";
 const std::string tabs7 = "\t\t\t\t\t\t\t";
 const std::string hero_name = "Добрыня";
+
+// A line of the chapter that other tests show too, from its one copy.
+std::string told(const char* name) { return fixture::shared_string("chapter09_texts", name); }
 
 // A checkpoint of chapter 9 with fast reading.
 RoutePlan chapter9(int hero_class, int hp, int powder, const std::string& heal_answers) {
@@ -53,9 +57,9 @@ Route chapter_route(RouteHero& h) {
     // The two bags found in a pocket, the night with Мол and her threat,
     // the next day. The find has no line end: the first paragraph of the
     // night goes on from it. Мол's threat has none either.
-    Route r = Route{text("В кармане находите два забытых пакетика Р`льеха"), paras(3), colour(14), text(tabs4),
-                    line("<<Cледующий день>>"), colour(15), paras(2), colour(12),
-                    line("-Не смей приближаться ко мне!"), some_text(), colour(15), paras(3), key()};
+    Route r = Route{text(told("pocket")), paras(3), colour(14), text(tabs4),
+                    line(told("next_day")), colour(15), paras(2), colour(12),
+                    line(told("keep_away")), some_text(), colour(15), paras(3), key()};
     h.powder += 2;
     // The wood, the Epigon in grey, the shout in yellow, the
     // hydroponi.
@@ -67,8 +71,7 @@ Route chapter_route(RouteHero& h) {
     // The hydroponi's belly and the item message, powder +3, the talk
     // with Гарри (the rebuke in dark red), the fight.
     r = r + Route{paras(1)} +
-        para("Вскрыл брюхо Гидропони,по запаху понял что мясо не очень подходит в пищу,а в желудке нашел три "
-             "мишочка Р`льеха.");
+        para(told("gut_smell") + told("gut_powder"));
     h.powder += 3;
     r = r + Route{paras(1), colour(4), paras(1), colour(15), paras(2), punk()};
     r = r + harry(h);
@@ -76,11 +79,11 @@ Route chapter_route(RouteHero& h) {
     r = r + heal_offer(h);
     // After the fight: Мол's embrace, Вилл sent to his friend in the bushes,
     // and the party on the road again.
-    r = r + Route{paras(6), line("-Эй,там в кустах твой друг.Глянь,не сдох он там.-крикнул Виллу " + hero_name),
+    r = r + Route{paras(6), line(told("shout") + hero_name),
                   paras(1), key(), paras(5)};
     // The rogue's find by the path.
     if (h.hero_class == 1) {
-        r = r + para("Недалеко от тропы Герой заметил чей-то схрон.Там он нашёл пару мешочков Рлье`ха");
+        r = r + para(told("stash_seen") + told("stash_powder"));
         h.powder += 2;
     }
     // The edge of the Forest of Malice, the traders' poles and their plan
@@ -143,10 +146,11 @@ TEST(Chapter9Golden, RogueAndOthers) {
         const std::string t = r.transcript();
         // The find in the pocket and Мол's threat run on into the next
         // paragraph's line.
-        EXPECT_TRUE(same_line_to_key(t, "В кармане находите два забытых пакетика Р`льеха"));
-        EXPECT_TRUE(same_line_to_key(t, "-Не смей приближаться ко мне!\n"));
+        EXPECT_TRUE(same_line_to_key(t, told("pocket")));
+        EXPECT_TRUE(same_line_to_key(t, told("keep_away") + "\n"));
         // The C of the next day's title is the Latin letter.
-        EXPECT_NE(r.plain().find("<<\x43ледующий день>>"), std::string::npos);
+        EXPECT_EQ(told("next_day").substr(0, 3), "<<\x43");
+        EXPECT_NE(r.plain().find(told("next_day")), std::string::npos);
         // The two paragraphs that end with a colon: the punch before Гарри's
         // fight and the poles before the dashes.
         EXPECT_NE(t.find(":{key}\n" + std::string(80, '-') + "{3/0}" + tabs4 + battle_text("harry")),
@@ -154,7 +158,7 @@ TEST(Chapter9Golden, RogueAndOthers) {
         const std::vector<std::size_t> before_dashes = paragraph_ends_before_dashes(t);
         ASSERT_GE(before_dashes.size(), 2u);
         EXPECT_EQ(t[before_dashes[before_dashes.size() - 2] - 1], ':');
-        const bool stash = r.plain().find("Там он нашёл пару мешочков Рлье`ха") != std::string::npos;
+        const bool stash = r.plain().find(told("stash_powder")) != std::string::npos;
         EXPECT_EQ(stash, c.hero.hero_class == 1);
     }
 }

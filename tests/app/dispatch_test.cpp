@@ -15,6 +15,7 @@
 #include "support/checkpoint_plans.h"
 #include "support/expected_screens.h"
 #include "support/game_test.h"
+#include "support/route_fixture.h"
 
 namespace {
 
@@ -36,9 +37,10 @@ const std::string autosave = "{14/0}Автосохранение...\n{key}{15/0}
 const std::string dashes(80, '-');
 const std::string hobgoblin_first_turn = "{3/0}\t\t\t\t" + golden::battle_text("hobgoblin") + "\n{15/0}{12/0}" +
                                          golden::battle_text("zone") + "{15/0} ";
-const std::string chapter1_opening =
-    "{cls}\n{14/0}\t\t\t <Первый этап:Начало пути...>\n{15/0}Введите имя своего героя:";
-
+// A line of a chapter, from its one copy among the tests.
+std::string told(const char* chapter_texts, const char* name) { return fixture::shared_string(chapter_texts, name); }
+const std::string chapter1_opening = "{cls}\n{14/0}\t\t\t" + told("chapter01_texts", "stage") + "\n{15/0}" +
+                                     told("chapter01_texts", "name");
 
 // Ratibor's save files, from the tests' one builder of them, with the
 // checkpoint file as the case has it (a chapter outside the story, or the
@@ -135,13 +137,14 @@ TEST_F(DispatchTest, LoadedCheckpointStartsAtItsChapter) {
     const std::vector<Opening> cases = {
         {"chapter 1: the hero is made anew", "1", chapter1_opening, 0, ""},
         {"chapter 2: the second stage's title, the road", "2 2 240",
-         "{14/0}\t\t\t<Второй этап:Путь к чертогам...>\n{15/0}", 2,
-         "\nЗвуки всё ближе и ближе...{key}\n{3/0}Встать у них на пути(y/n)?:{15/0} "},
+         "{14/0}\t\t\t" + told("chapter02_texts", "stage") + "\n{15/0}", 2,
+         "\n" + told("chapter02_texts", "sounds") + "{key}\n{3/0}" + told("chapter02_texts", "stand") + "{15/0} "},
         {"chapter 3: the dining hall and its first battle", "3 2 240", "", 2,
          dashes + hobgoblin_first_turn},
         {"chapter 4: the dark corridor", "4 2 240",
-         dashes + "Шаг...{key}\n\nЕщё шаг...{key}\n\nЕщё пару шагов...{key}\n", -1,
-         dashes + "{3/0}Убить или продолжить диалог(y-убить/n-продолжить диалог)?: "},
+         dashes + told("chapter04_texts", "step") + "{key}\n\n" + told("chapter04_texts", "another_step") +
+             "{key}\n\n" + told("chapter04_texts", "few_steps") + "{key}\n",
+         -1, dashes + "{3/0}" + told("chapter04_texts", "kill_or_talk") + " "},
         {"chapter 5: the lit room and its first battle", "5 2 240", "", 3,
          dashes + hobgoblin_first_turn},
     };
@@ -175,8 +178,7 @@ TEST_F(DispatchTest, LoadedCheckpointStartsAtItsChapter) {
 }
 
 const std::string neck_wrung =
-    "{2/12}И СВОРАЧИВАЕТЕ УБЛЮДКУ ШЕЮ.\n{15/0}Обыскав его,находите полную флягу горючей "
-    "смеси.НАКОНЕЦ-ТО!!!Осталось только отнести охотнику...или нет...\n";
+    "{2/12}" + told("chapter05_texts", "neck") + "\n{15/0}" + told("chapter05_texts", "flask") + "\n";
 
 struct PastTheLastChapter {
     const char* name;
@@ -222,7 +224,8 @@ TEST_F(DispatchTest, TheCheckpointOfChapterSixFallsStraightIntoChapterSix) {
         EXPECT_EQ(count_of(chapter, "Порошок кончился!\n"), 1);
         // The checkpoint of chapter 6, and straight after it chapter 6's
         // separator; there is no pause.
-        const std::string menu = "{3/0}1-Проверить жив или нет.\n2-Осмотреть труп.\n{15/0} ";
+        const std::string menu = "{3/0}" + told("chapter05_texts", "check_alive") + "\n" +
+                                 told("chapter05_texts", "search_body") + "\n{15/0} ";
         const std::size_t at = chapter.find(menu);
         ASSERT_NE(at, std::string::npos);
         const std::string tail = chapter.substr(at + menu.size());
@@ -304,7 +307,7 @@ TEST_F(DispatchTest, ANewGameOrNoLoadStartsAtChapterOneAndTheFirstDeathWritesOne
         // Chapter 1 follows the questions at once: no loading screen.
         EXPECT_TRUE(text.starts_with(title + c.questions + chapter1_opening)) << text.substr(0, 3000);
         EXPECT_EQ(text.find("Идёт загрузка"), std::string::npos);
-        EXPECT_TRUE(text.ends_with("{0/12}В тот же день Героя казнили,всему городу на показ...\n{15/0}"
+        EXPECT_TRUE(text.ends_with("{0/12}" + told("chapter01_texts", "executed") + "\n{15/0}"
                                    "\t\t\t\t{0/12}Попробуй снова.\n{15/0}"))
             << text.substr(text.size() - 300);
         EXPECT_EQ(text.find("Для продолжения"), std::string::npos);

@@ -137,7 +137,7 @@ Route ending_route(Ending ending) {
 // lines.
 Route game_route(const fixture::Route& g) {
     Route r{until("Желаете начать новую игру(y/n):"), colour(15), text(" "), read(ReadKind::YesNo), clear(), newline(),
-            colour(14), line("\t\t\t <Первый этап:Начало пути...>")};
+            colour(14), line("\t\t\t" + fixture::shared_string("chapter01_texts", "stage"))};
     for (int chapter = 1; chapter <= 15; ++chapter) r = r + g.chapter(chapter).checks;
     return r + until(fixture::shared_string("chapter15_texts", "agree")) + colour(15) + text(" ") +
            read(ReadKind::YesNo) + ending_route(ending_of(g)) + closing(0);

@@ -30,7 +30,7 @@ TEST(Cp1251Text, TheGameTextIsStoredOneByteACharacter) {
         std::string bytes;  // from the code page's table
     };
     const std::vector<Row> rows = {
-        {"Привет", "\xCF\xF0\xE8\xE2\xE5\xF2"},
+        {"Кувшин", "\xCA\xF3\xE2\xF8\xE8\xED"},
         {"ЖЩЯжщя", "\xC6\xD9\xDF\xE6\xF9\xFF"},
         {"Ёё", "\xA8\xB8"},
         {"«»—…№", "\xAB\xBB\x97\x85\xB9"},

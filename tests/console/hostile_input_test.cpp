@@ -43,6 +43,7 @@
 #include "save/save_files.h"
 #include "save/save_store.h"
 #include "support/battle_pieces.h"
+#include "support/route_fixture.h"
 #include "support/scripted_platform.h"
 
 namespace {
@@ -566,10 +567,10 @@ std::string ask_number(const Row& row) {
     });
     const std::string text = run.screen.plain();
     expect_well_behaved(run, text, ReadKind::Number);
-    EXPECT_NE(text.find("Где подождать?(1-под дверью/2-спрятаться в кустах):\n"), std::string::npos);
+    EXPECT_NE(text.find(fixture::shared_string("chapter02_texts", "where_to_wait") + "\n"), std::string::npos);
     std::vector<Mark> marks;
-    mark_all(text, "Через какое-то время герой услышал шаги и крики за дверью...", "wait", marks);
-    mark_all(text, "Дверь открылась и выскочило трое хобгоблинов.Вы ринулись в бой!", "open", marks);
+    mark_all(text, fixture::shared_string("chapter02_texts", "steps_heard"), "wait", marks);
+    mark_all(text, fixture::shared_string("chapter02_texts", "door_burst"), "open", marks);
     mark_messages(text, marks);
     std::vector<std::string> tokens = in_order(std::move(marks));
     const std::string end = end_token(run, returned);
@@ -620,7 +621,8 @@ std::string play_chapter1(const Row& row, ReadKind target, const std::string& ag
     const Hero& hero = run.session.state.hero;
     std::vector<std::string> tokens;
     if (!hero.name.empty()) tokens.push_back(hero.name);
-    if (text.find("Cтаты героя:\n") != std::string::npos) tokens.push_back(std::to_string(hero.hero_class));
+    if (text.find(fixture::shared_string("chapter01_texts", "stats") + "\n") != std::string::npos)
+        tokens.push_back(std::to_string(hero.hero_class));
     std::optional<std::string> mode;
     for (const SaveFiles& w : run.store.writes)
         if (w.count(setting_file)) mode = w.at(setting_file);

@@ -26,7 +26,7 @@ std::string laid(const Layout& layout, const std::string& text) {
     return wrap_text(text, pos, layout);
 }
 
-const std::string question = "Показать инвентарь:(y/n)";
+const std::string question = "Развязать мешочки?(y/n)";
 const std::string banner = "\t\t\t\tПОЕДИНОК С ЧУЧЕЛОМ!\n";
 const std::string hp_line = "\t\t\t\t\t\t\tHP гостя:40\n";
 const std::string monster_line = "\t\t\t\t\t\t\tHP призрак: 75\n";
@@ -147,7 +147,7 @@ TEST(LayoutRule, ADialogueDashNeverStartsARow) {
 
 TEST(LayoutRule, RedirectedOutputIsLeftAsItIs) {
     const Layout none = layout_for(0, false);
-    for (const std::string& text : {question, banner, hp_line, dashes(80) + "-Привет"}) {
+    for (const std::string& text : {question, banner, hp_line, dashes(80) + "-Эгегей"}) {
         LinePosition pos;
         EXPECT_EQ(wrap_text(text, pos, none), text);
         EXPECT_EQ(wrap_text(text, pos, none, true), text);

@@ -129,9 +129,9 @@ TEST_F(PacedKeys, APressMadeBeforeTheParagraphIsTakenAtItsFirstWait) {
 TEST_F(PacedKeys, TheRestOfAWrappedParagraphIsLaidOutAsIfNothingWasPressed) {
     screen.screen_columns = 20;
     screen.presses_at = {100000};
-    paragraph("Грамота Сынов Марса - вещь поистине чудесная");
-    // (The dialogue dash takes "Марса" down with it.)
-    EXPECT_EQ(out(), "Грамота Сынов\nМарса - вещь\nпоистине чудесная{key}\n");
+    paragraph("Корзина полна яблок - груш особенно отборных");
+    // (The dialogue dash takes "яблок" down with it.)
+    EXPECT_EQ(out(), "Корзина полна\nяблок - груш\nособенно отборных{key}\n");
     EXPECT_EQ(screen.presses_taken, 1);
 }
 

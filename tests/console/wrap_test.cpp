@@ -37,12 +37,12 @@ TEST(WrapRule, BreaksAtTheLastBlankBeforeTheEdge) {
          "один два три", {0, true}, 10, "один два\nтри", {3, false}},
         {"a Cyrillic letter is one column, not two bytes", "Жили были дед и баба", {0, true}, 10,
          "Жили были\nдед и баба\n", {0, true, false, true}},
-        {"the death warning of chapter 1 on 60 columns",
-         "ПОСЛЕ СМЕРТИ ИГРА АВТОМАТИЧЕСКИ ЗАКРЫВАЕТСЯ И ВАМ НУЖНО ЗАЙТИ ЗАНОВО И ЗАГРУЗИТСЯ С "
-         "СОХРАНЕНИЯ...",
+        {"a long line in capitals on 60 columns",
+         "ЗИМОЙ ГОРНЫЕ ТРОПЫ ЗАМЕТАЕТ СНЕГОМ И ПУТНИКАМ ЛУЧШЕ ПЕРЕЖДАТЬ НЕПОГОДУ В ХАРЧЕВНЕ У "
+         "КАМИНА...",
          {0, true}, 60,
-         "ПОСЛЕ СМЕРТИ ИГРА АВТОМАТИЧЕСКИ ЗАКРЫВАЕТСЯ И ВАМ НУЖНО\n"
-         "ЗАЙТИ ЗАНОВО И ЗАГРУЗИТСЯ С СОХРАНЕНИЯ...",
+         "ЗИМОЙ ГОРНЫЕ ТРОПЫ ЗАМЕТАЕТ СНЕГОМ И ПУТНИКАМ ЛУЧШЕ\n"
+         "ПЕРЕЖДАТЬ НЕПОГОДУ В ХАРЧЕВНЕ У КАМИНА...",
          {41, false}},
         {"several breaks and a line end of the text", "длинное слово\nещё слово", {0, true}, 8,
          "длинное\nслово\nещё\nслово", {5, false}},
@@ -89,11 +89,11 @@ TEST(WrapRule, BreaksAtTheLastBlankBeforeTheEdge) {
          "\t\t\t\t\t\t\t\t\tHP гостя:40\n", {68, false}, 80,
          "\t\n\t\t\t\t\t\t\tHP гостя:40\n", {0, true}},
         {"a dialogue dash never starts a row: the word before it goes down with it",
-         "Грамота Сынов Марса - вещь", {0, true}, 20, "Грамота Сынов\nМарса - вещь", {12, false}},
-        {"a dash that fits ends the row", "Грамота Сынов Марса - вещь", {0, true}, 22,
-         "Грамота Сынов Марса -\nвещь", {4, false}},
-        {"a dash glued to its word is a word like any other", "Грамота Сынов -Марса", {0, true},
-         15, "Грамота Сынов\n-Марса", {6, false}},
+         "Корзина полна яблок - груш", {0, true}, 20, "Корзина полна\nяблок - груш", {12, false}},
+        {"a dash that fits ends the row", "Корзина полна яблок - груш", {0, true}, 22,
+         "Корзина полна яблок -\nгруш", {4, false}},
+        {"a dash glued to its word is a word like any other", "Корзина полна -яблок", {0, true},
+         15, "Корзина полна\n-яблок", {6, false}},
         {"a blank in the last column ends the line when a word follows", "abcd efgh", {0, true},
          5, "abcd\nefgh", {4, false}},
         {"of two blanks at the edge, the one past it ends the line", "abcd  ef", {0, true}, 5,
@@ -129,7 +129,7 @@ TEST(WrapRule, FollowingTextThatIsWrittenAsItStands) {
         {"the logo's indentation", "\t       ", {0, true}, 100, {15, true}},
         {"a logo row on 60 columns", logo_row, {0, true}, 60, {5, false}},
         {"a line end", "abc\n", {7, false}, 60, {0, true}},
-        {"Cyrillic letters", "Привет", {0, true}, 60, {6, false}},
+        {"Cyrillic letters", "Кувшин", {0, true}, 60, {6, false}},
         {"a tab with no tab stop left stops at the edge", "\t", {57, false}, 60, {60, true}},
     };
     for (const Case& c : cases) {
@@ -152,10 +152,10 @@ protected:
     Console con{screen};
 };
 
-const std::string charter = "Грамота Сынов Марса - вещь поистине чудесная";  // 44 characters
-// The dash would start the second row: "Марса" goes down with it.
-const std::string charter_at_20 = "Грамота Сынов\nМарса - вещь\nпоистине чудесная";
-const std::string charter_at_30 = "Грамота Сынов Марса - вещь\nпоистине чудесная";
+const std::string basket = "Корзина полна яблок - груш особенно отборных";  // 44 characters
+// The dash would start the second row: "яблок" goes down with it.
+const std::string basket_at_20 = "Корзина полна\nяблок - груш\nособенно отборных";
+const std::string basket_at_30 = "Корзина полна яблок - груш\nособенно отборных";
 
 TEST_F(WrappedConsole, AParagraphBreaksTheSameWayInBothReadingModes) {
     struct Case {
@@ -166,10 +166,10 @@ TEST_F(WrappedConsole, AParagraphBreaksTheSameWayInBothReadingModes) {
         std::int64_t sleep_us;
     };
     const Case cases[] = {
-        {"smooth, 20 columns", 20, false, charter_at_20, 44 * 25000},
-        {"fast, 20 columns", 20, true, charter_at_20, 0},
-        {"smooth, no width", 0, false, charter, 44 * 25000},
-        {"fast, no width", 0, true, charter, 0},
+        {"smooth, 20 columns", 20, false, basket_at_20, 44 * 25000},
+        {"fast, 20 columns", 20, true, basket_at_20, 0},
+        {"smooth, no width", 0, false, basket, 44 * 25000},
+        {"fast, no width", 0, true, basket, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +178,7 @@ TEST_F(WrappedConsole, AParagraphBreaksTheSameWayInBothReadingModes) {
         Console console(platform);
         Hero hero;
         hero.reading_mode = c.fast;
-        hero.text_izm(console, charter);
+        hero.text_izm(console, basket);
         EXPECT_EQ(platform.transcript(), c.shown + "{key}\n");
         // The blank that became a line end is paced like any character.
         EXPECT_EQ(platform.total_sleep_us(), c.sleep_us);
@@ -330,14 +330,14 @@ TEST_F(WrappedConsole, TheWidthIsReadAgainAtTheStartOfEveryLine) {
     window(20);
     Hero hero;
     hero.reading_mode = true;
-    hero.text_izm(con, charter);
+    hero.text_izm(con, basket);
     window(30);  // the window was made wider
-    hero.text_izm(con, charter);
+    hero.text_izm(con, basket);
     con << "один два ";
     window(5);  // narrower in the middle of a line: from the next line on
     con << "три\n";
     con << "один два\n";
-    EXPECT_EQ(out(), charter_at_20 + "{key}\n" + charter_at_30 + "{key}\n" +
+    EXPECT_EQ(out(), basket_at_20 + "{key}\n" + basket_at_30 + "{key}\n" +
                          "один два три\nодин\nдва\n");
 }
 

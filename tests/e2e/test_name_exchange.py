@@ -13,13 +13,14 @@ import tempfile
 import unittest
 from pathlib import Path
 
+from tests import texts
 from tests.e2e.drivers import prepare_wine, run_wine
 from tests.e2e.e2e_support import LINUX_EXE, WIN32_EXE, WIN64_EXE, run_without_terminal, write_checkpoint
 
 NAME = "Иван"
 # No new game, the load, and not standing in the goblins' way.
 LOAD_AND_GO_ON = "n\ny\nn\n"
-NAMED = "Подойдя к двери с поднятыми руками %s начал говорить" % NAME
+NAMED = " ".join([texts.text("chapter02_texts", "hands_up"), NAME, texts.text("chapter02_texts", "talks")])
 
 setUpModule = prepare_wine
 

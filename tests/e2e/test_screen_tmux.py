@@ -59,7 +59,7 @@ def answers(offer):
         (NEW_GAME_QUESTION, "y"),
         (NAME_QUESTION, "Vuviviz"),
         (MODE_QUESTION, "1"),
-        ("Хочешь помогу?..(y/n):", offer),
+        (texts.text("chapter01_texts", "offer"), offer),
     ]
 
 

@@ -33,7 +33,7 @@ import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-from tests import constants
+from tests import constants, texts
 from tests.e2e.e2e_support import (
     HANG_GUARD, LOAD_QUESTION, LOADING, LOGO_INDENT, LOGO_ROWS, NEW_GAME_QUESTION,
     PAUSE_MESSAGE, TIPS, TITLE_LINE, WIN64_EXE, WRONG_INPUT, snapshot, write_checkpoint,
@@ -293,7 +293,7 @@ def on_screen(text):
 NAME_PROMPT = constants.NAME_QUESTION
 CLASS_PROMPT = constants.CLASS_QUESTION
 MODE_QUESTION = constants.MODE_QUESTION
-OFFER = "Хочешь помогу?..(y/n):"
+OFFER = texts.text("chapter01_texts", "offer")
 AUTOSAVE = constants.AUTOSAVE
 SEPARATOR = "-" * 80
 # A name with the letters the Cyrillic code pages place differently: Ё and ё

@@ -39,8 +39,7 @@ from tests.e2e.e2e_support import SGR_RE, require_linux_build, run_without_termi
 
 WIDTH = 60
 CRLF = b"\r\n"
-WARNING = ("ПОСЛЕ СМЕРТИ ИГРА АВТОМАТИЧЕСКИ ЗАКРЫВАЕТСЯ И ВАМ НУЖНО ЗАЙТИ ЗАНОВО И "
-           "ЗАГРУЗИТСЯ С СОХРАНЕНИЯ...")
+WARNING = texts.text("chapter01_texts", "warning")
 AUTOSAVE = AUTOSAVE_LINE.encode()
 ZONE_PROMPT = texts.text("battle_texts", "zone_start").encode()
 # A key is pressed during paced text only while this much of it is still to
@@ -51,7 +50,7 @@ ANSWERS = [
     (NEW_GAME_QUESTION, "y"),
     (NAME_QUESTION, "Vuviviz"),
     (MODE_QUESTION, "0"),
-    ("Хочешь помогу?..(y/n):", "n"),
+    (texts.text("chapter01_texts", "offer"), "n"),
 ]
 DASH_RUN = re.compile(rb"-{2,}")
 # The separator is 80 dashes; on 60 columns it is a row of 60, and what

@@ -73,9 +73,9 @@ TEST_F(HeroNameTest, ALoadedNameIsShownHarmless) {
     const std::string name = Load_name_hero(store);
     EXPECT_EQ(name, "Vlad\x1b[2J\x1b]2;x\x07");
     clear_out();
-    con << "Привет, " << name << "!\n";
+    con << "Эгегей, " << name << "!\n";
     con.flush();
-    EXPECT_EQ(plain(), "Привет, Vlad^[[2J^[]2;x^G!\n");
+    EXPECT_EQ(plain(), "Эгегей, Vlad^[[2J^[]2;x^G!\n");
 }
 
 TEST_F(HeroNameTest, ANameIsCutAtCreationToWhatALoadTakesBack) {

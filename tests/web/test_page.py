@@ -44,7 +44,17 @@ WRONG = constants.WRONG_INPUT
 NEW_GAME_Q = constants.NEW_GAME_QUESTION
 LOAD_Q = constants.LOAD_QUESTION
 AUTOSAVE = constants.AUTOSAVE
-CHAPTER_2 = "<Второй этап:Путь к чертогам...>"
+CHAPTER_2 = texts.text("chapter02_texts", "stage")
+# Chapter 1: its title, the death warning, the first paragraph of the
+# charter, the guard's offer and the execution that taking it ends in.
+CHAPTER_1 = texts.text("chapter01_texts", "stage").strip()
+WARNING = texts.text("chapter01_texts", "warning")
+CHARTER = texts.text("chapter01_texts", "charter")
+OFFER = texts.text("chapter01_texts", "offer")
+EXECUTED = texts.text("chapter01_texts", "executed")
+# Chapter 2's questions: standing in the goblins' way, showing the inventory.
+STAND_Q = texts.text("chapter02_texts", "stand")
+INVENTORY_Q = texts.text("chapter02_texts", "inventory")
 GAME_OVER = "Игра окончена. Нажмите любую клавишу, чтобы начать заново."
 LOGO_CHARS = constants.LOGO_CHARS
 FIRST_SECOND = 1893456000  # 1 January 2030: far from the real clock
@@ -233,7 +243,7 @@ class PageTest(unittest.TestCase):
             if waiting == "key":
                 self.press()
             elif waiting == "y/n":
-                self.type("n" if "Хочешь помогу" in scr.text[-400:] else "y")
+                self.type("n" if OFFER in scr.text[-400:] else "y")
             elif waiting == "word":
                 self.type("Иван")
             elif waiting == "class":
@@ -291,7 +301,7 @@ class PageTest(unittest.TestCase):
         self.assertIsNone(scr.find("Иваг"))
         # A paste: the class and, on the same paste, the reading mode.
         self.page.evaluate("textquest.term.paste('2\\r1\\r'); true")
-        self.play_until(lambda s, w: w == "key" and "ПОСЛЕ СМЕРТИ" in s.text)
+        self.play_until(lambda s, w: w == "key" and WARNING in s.text.replace("\n", " "))
         # The class, then the reading mode: one paste answered both.
         self.assertEqual(self.saves()["text_setting.txt"], "1")
 
@@ -314,7 +324,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(sorted(saved), sorted(SAVE_FILES))
         hp = int(saved["outfile.txt"].split()[2])
         second = self.clock()
-        chapter_2 = self.play_until(lambda s, w: "Показать инвентарь" in s.last_line())
+        chapter_2 = self.play_until(lambda s, w: INVENTORY_Q in s.last_line())
         first = chapter_2.text[chapter_2.text.rindex(CHAPTER_2):]
 
         # A reload: the title again, then the load.
@@ -334,7 +344,7 @@ class PageTest(unittest.TestCase):
         # The clock as it was at chapter 2 the first time, so that its dice
         # fall alike: the same hero with the same HP and items plays it alike.
         self.set_clock(second)
-        resumed = self.play_until(lambda s, w: "Показать инвентарь" in s.last_line())
+        resumed = self.play_until(lambda s, w: INVENTORY_Q in s.last_line())
         again = resumed.text[resumed.text.rindex(CHAPTER_2):]
         self.assertEqual(again, first)
         self.assertEqual(int(self.saves()["outfile.txt"].split()[2]), hp)
@@ -438,31 +448,30 @@ class PageTest(unittest.TestCase):
         self.open()
         self.play_until(lambda s, w: w == "reading mode")
         self.type("0")
-        paragraph = ("Грамота Сынов Марса - вещь поистине чудесная: она открывает перед "
-                     "владельцем такие возможности")
+        paragraph = CHARTER.split(",")[0]  # its first words, up to the first comma
         # Its first words on the screen, some four seconds of it still to come.
         self.page.evaluate("""new Promise(r => { const go = () => {
             const b = textquest.term.buffer.active;
             for (let i = 0; i < b.length; ++i)
-              if (b.getLine(i).translateToString(true).includes('Грамота Сынов'))
+              if (b.getLine(i).translateToString(true).includes(%s))
                 return r(true);
-            setTimeout(go, 5); }; go(); })""")
+            setTimeout(go, 5); }; go(); })""" % json.dumps(" ".join(CHARTER.split()[:2])))
         self.press()
         self.assertEqual(self.wait(), "key")
         self.assertIn(paragraph, self.screen().text.replace("\n", " "))
         writes = self.page.evaluate(
             "textquest.record.map(([t, b]) => new TextDecoder().decode(b))")
         # The rest came in one piece, the paragraph's end with it.
-        rest = [w for w in writes if "вся эта история." in w]
+        rest = [w for w in writes if " ".join(CHARTER.split()[-3:]) in w]
         self.assertEqual(len(rest), 1)
         self.assertGreater(len(rest[0]), 40, rest[0])
 
     def test_a_death_says_the_game_is_over_and_a_key_starts_it_again(self):
         self.open()
-        self.play_until(lambda s, w: w == "y/n" and "Хочешь помогу" in s.text[-400:])
+        self.play_until(lambda s, w: w == "y/n" and OFFER in s.text[-400:])
         self.type("y")
         scr = self.play_until(lambda s, w: s.find(GAME_OVER) is not None)
-        self.assertIsNotNone(scr.find("В тот же день Героя казнили"))
+        self.assertIsNotNone(scr.find(EXECUTED))
         self.assertEqual(self.page.evaluate("textquest.games"), 1)
         self.press()
         self.assertEqual(self.wait(), "key")
@@ -525,21 +534,18 @@ class PageTest(unittest.TestCase):
     def test_long_lines_break_at_a_blank_on_a_narrow_terminal(self):
         self.open("?cols=60&rows=25")
         self.assertEqual(self.page.evaluate("textquest.term.cols"), 60)
-        scr = self.play_until(lambda s, w: w == "key" and "С ней-то и связана" in s.text)
-        start = scr.find("Грамота Сынов Марса")[0]
+        scr = self.play_until(lambda s, w: w == "key" and CHARTER in s.text.replace("\n", " "))
+        start = scr.find(" ".join(CHARTER.split()[:3]))[0]
         rows = []
         for i in range(start, len(scr.lines)):
             rows.append(scr.lines[i])
-            if "история." in scr.lines[i]:
+            if CHARTER.split()[-1] in scr.lines[i]:
                 break
         self.assertGreater(len(rows), 2)
         for i in range(start, start + len(rows)):
             self.assertFalse(scr.rows[i]["wrapped"], "the terminal wrapped row %d itself" % i)
             self.assertLessEqual(len(scr.lines[i]), 60)
-        self.assertEqual(" ".join(r.rstrip() for r in rows),
-                         "Грамота Сынов Марса - вещь поистине чудесная: она открывает перед "
-                         "владельцем такие возможности, о которых простой смертный и мечтать "
-                         "не смеет. С ней-то и связана вся эта история.")
+        self.assertEqual(" ".join(r.rstrip() for r in rows), CHARTER)
 
     def test_the_logo_takes_its_one_and_six_tenths_seconds(self):
         self.page.before_load("window.textquestRecord = [];")
@@ -651,9 +657,9 @@ class PageTest(unittest.TestCase):
         self.waits = 0
         self.unanswered = None
         self.title_then_load()
-        scr = self.play_until(lambda s, w: w == "y/n" and "Встать у них на пути" in s.last_line())
+        scr = self.play_until(lambda s, w: w == "y/n" and STAND_Q in s.last_line())
         self.type("n")
-        scr = self.play_until(lambda s, w: "Показать инвентарь" in s.last_line())
+        scr = self.play_until(lambda s, w: INVENTORY_Q in s.last_line())
         self.assertIsNotNone(scr.find(ROGUE_NAMED % "Иван"), scr.text[-2000:])
 
     def test_a_linux_and_a_windows_save_load_into_the_page_and_resume(self):
@@ -680,9 +686,9 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(saved["Name_hero.txt"], "Иван")
                 self.assertEqual(saved["outfile.txt"], "2 1 220")
                 self.title_then_load()
-                self.play_until(lambda s, w: w == "y/n" and "Встать у них на пути" in s.last_line())
+                self.play_until(lambda s, w: w == "y/n" and STAND_Q in s.last_line())
                 self.type("n")
-                scr = self.play_until(lambda s, w: "Показать инвентарь" in s.last_line())
+                scr = self.play_until(lambda s, w: INVENTORY_Q in s.last_line())
                 self.assertIsNotNone(scr.find(ROGUE_NAMED % "Иван"), scr.text[-2000:])
 
     def test_a_damaged_save_is_refused_and_the_old_set_stays_whole(self):
@@ -737,10 +743,8 @@ class PageTest(unittest.TestCase):
         flat = re.sub(r"\s+", " ", text)
         at = 0
         for expected in [NEW_GAME_Q + " y", "Введите имя своего героя:Иван",
-                         "Будете ускоренно(1) читать или в плавно(0)?",
-                         "Грамота Сынов Марса - вещь поистине чудесная: она открывает перед "
-                         "владельцем такие возможности, о которых простой смертный и мечтать "
-                         "не смеет. С ней-то и связана вся эта история.",
+                         constants.MODE_QUESTION,
+                         CHARTER,
                          AUTOSAVE, CHAPTER_2]:
             found = flat.find(expected, at)
             self.assertGreaterEqual(found, 0, "%r is not in the transcript after %d" % (expected, at))
@@ -795,12 +799,10 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.wait(), "word")
         _, entries = self.ax_log()
         # The answer's echo is not read out again: the new entry is what follows it.
-        self.assertEqual(entries[-1], "<Первый этап:Начало пути...> Введите имя своего героя:")
+        self.assertEqual(entries[-1], CHAPTER_1 + " Введите имя своего героя:")
         self.play_until(lambda s, w: w == "reading mode")
         self.type("0")  # smooth reading: each paragraph letter by letter
-        paragraph = ("Грамота Сынов Марса - вещь поистине чудесная: она открывает перед "
-                     "владельцем такие возможности, о которых простой смертный и мечтать "
-                     "не смеет. С ней-то и связана вся эта история.")
+        paragraph = CHARTER
         self.play_until(lambda s, w: w == "key" and paragraph in s.text.replace("\n", " "))
         _, entries = self.ax_log()
         self.assertIn(paragraph, entries[-1])
@@ -909,20 +911,20 @@ class PageTest(unittest.TestCase):
         self.assertGreater(shot.stat().st_size, 10000)
         # The story's lines are wrapped by the game to the columns of the
         # phone (the title's logo is wider than a phone).
-        for row in scr.rows[scr.find("<Первый этап:Начало пути...>")[0]:]:
+        for row in scr.rows[scr.find(CHAPTER_1)[0]:]:
             self.assertFalse(row["wrapped"], row["text"])
 
     def test_the_reader_scrolls_back_by_wheel_swipe_and_keys_and_a_key_comes_back(self):
         self.emulate(480, 800, True)
         self.open()
-        self.play_until(lambda s, w: w == "key" and "С ней-то и связана" in s.text.replace("\n", " "))
+        self.play_until(lambda s, w: w == "key" and CHARTER in s.text.replace("\n", " "))
         scroll = "(() => { const b = textquest.term.buffer.active; return [b.viewportY, b.baseY]; })()"
         top, bottom = self.page.evaluate(scroll)
         self.assertEqual(top, bottom)
         self.assertGreater(bottom, 0)
         # The chapter's first lines went up out of sight.
         scr = self.screen()
-        self.assertLess(scr.find("<Первый этап:Начало пути...>")[0], bottom)
+        self.assertLess(scr.find(CHAPTER_1)[0], bottom)
         box = self.layout()["screen"]
         x, y = (box["left"] + box["right"]) / 2, (box["top"] + box["bottom"]) / 2
         ways = {
@@ -1019,7 +1021,7 @@ ROGUE_AT_2 = {"outfile.txt": b"2 1 220", "Name_hero.txt": b"Ivan",
               "outinventar.txt": b"0\n0\n0\n0\n0\n0\n", "outeqipment.txt": b"2\n0\n0\n0\n",
               "outdop_inv.txt": b"1 1\n0 0\n0 0\n", "text_setting.txt": b"1", "DeadFile.txt": b"0"}
 # The rogue talks his way past the sentries at the cave, naming himself.
-ROGUE_NAMED = "Подойдя к двери с поднятыми руками %s начал говорить"
+ROGUE_NAMED = texts.text("chapter02_texts", "hands_up") + " %s " + texts.text("chapter02_texts", "talks")
 # No new game, the load, and not standing in the goblins' way.
 LOAD_AND_TALK = "n\ny\nn\n"
 LOADING = "Идёт загрузка..."
