@@ -8,6 +8,8 @@ too (through tests/CMakeLists.txt).
 
 from pathlib import Path
 
+from tests import texts
+
 # --- The title ---------------------------------------------------------------------
 
 # 32 rows of 50 characters of "#", "1" and "_", drawn behind LOGO_INDENT.
@@ -18,22 +20,22 @@ TITLE = "~Drakmoor~"
 
 # --- The questions and the game's own lines ------------------------------------------
 
-NEW_GAME_QUESTION = "Желаете начать новую игру(y/n):"
-LOAD_QUESTION = "Желаете загрузить сохранение(y/n):"
-NAME_QUESTION = "Введите имя своего героя:"
-CLASS_QUESTION = "Выберите класс героя:(1-Разбойник/2-Мечник):"
+NEW_GAME_QUESTION = texts.text("game_texts", "new_game")
+LOAD_QUESTION = texts.text("game_texts", "load")
+NAME_QUESTION = texts.text("chapter01_texts", "name")
+CLASS_QUESTION = texts.text("hero_texts", "class_question")
 MODE_QUESTION = "Будете ускоренно(1) читать или в плавно(0)?"
-WRONG_INPUT = "Неправильный ввод!Введите заново..."
-LOADING = "Идёт загрузка..."
-AUTOSAVE = "Автосохранение..."
+WRONG_INPUT = texts.text("game_texts", "wrong_input")
+LOADING = texts.text("game_texts", "loading")
+AUTOSAVE = texts.text("game_texts", "autosave")
 # The closing pause, as the platform's own press-any-key message.
-PAUSE_MESSAGE = "Для продолжения нажмите любую клавишу . . ."
+PAUSE_MESSAGE = texts.text("game_texts", "pause")
 # The powder's second question, after each dose taken.
-HEAL_MORE_QUESTION = "Пополнить ещё хп?(y/n):"
+HEAL_MORE_QUESTION = texts.text("hero_texts", "heal_more")
 # The zones of the hopeless fight of chapter 1.
 HOPELESS_ZONE_QUESTION = "Куда бить(1-в голову/2-в тело):"
 # A save that waits for another game (or another tab) saving in the same place.
-LOCK_WAIT_LINE = "Другая игра сохраняется в этой папке, ждём. Ctrl-C прекращает ожидание."
+LOCK_WAIT_LINE = texts.text("game_texts", "lock_wait")
 
 # --- The save files -------------------------------------------------------------------
 
