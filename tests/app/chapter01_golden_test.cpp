@@ -153,7 +153,7 @@ TEST(Chapter1Golden, FishmanDeclinesTheGuard) {
     ASSERT_TRUE(r.stopped_at_checkpoint);
     const Route route =
         stage_title() + creation(true) + line(hero_line("fishman")) +
-        sheet({line("HP:250"), line("Защита у Вас:20"), line(hero_line("fishman_sheet")),
+        sheet({line("HP:250"), line(hero_line("defence") + "20"), line(hero_line("fishman_sheet")),
                newline()},
               equipment_with(hero_line("sword")), no_extra()) +
         warning_and_mode() + charter() + robbed() + shop_to_offer("Ратибор") + declined() + checkpoint();
@@ -191,7 +191,7 @@ TEST(Chapter1Golden, RogueOwesTheWrongPeople) {
         opening() + creation(true) +
         Route{line("~Ратибор~ " + told("rogue")),
               line(hero_line("rogue_manner")), line(hero_line("rogue_temper")), line(hero_line("unmarried")), punk()} +
-        sheet({line("HP:220"), line("Защита у Вас:10"),
+        sheet({line("HP:220"), line(hero_line("defence") + "10"),
                line(hero_line("rogue_sheet") + "Ратибор."),
                until("\n")},
               equipment_with(hero_line("dagger")), no_extra()) +
@@ -231,9 +231,9 @@ TEST(Chapter1Golden, SwordsmanAndTheEmptyFlask) {
         const Route route =
             opening() + creation(true) +
             Route{line("~Bob~ " + told("swordsman")), line(hero_line("swordsman_youth")),
-                  line(hero_line("swordsman_manner")), line(hero_line("swordsman_temper")), line(hero_line("unmarried")),
-                  punk()} +
-            sheet({line("HP:240"), line("Защита у Вас:30"),
+                  line(hero_line("swordsman_manner")), line(hero_line("swordsman_temper")),
+                  line(hero_line("unmarried")), punk()} +
+            sheet({line("HP:240"), line(hero_line("defence") + "30"),
                    // Four lines of biography, the first broken after "на ".
                    until(" на \n"), until("\n"), until("\n"), line(hero_line("swordsman_sheet_end"))},
                   equipment_with(hero_line("sword")), no_extra()) +
@@ -270,7 +270,7 @@ TEST(Chapter1Golden, CreatorByTheHiddenName) {
         const Route route =
             opening() + creation(false) + Route{colour(4)} +
             para(told("creator")) + Route{colour(15)} +
-            sheet({line("HP:99999"), line("Защита у Вас:99999"), line(told("creator_sheet"))},
+            sheet({line("HP:99999"), line(hero_line("defence") + "99999"), line(told("creator_sheet"))},
                   no_equipment(), no_extra()) +
             warning_and_mode() + charter() + robbed() + shop_to_offer(name) + executed();
         EXPECT_EQ(mismatch(after_loading(r.events), route), "");
@@ -302,7 +302,7 @@ TEST(Chapter1Golden, TrampDeclinesTheGuard) {
     const Route route =
         opening() + creation(true) + line(hero_line("tramp")) +
         // One line of abuse and an empty line of its own.
-        sheet({line("HP:10"), line("Защита у Вас:-10"), until("\n"), newline()}, no_equipment(), no_extra()) +
+        sheet({line("HP:10"), line(hero_line("defence") + "-10"), until("\n"), newline()}, no_equipment(), no_extra()) +
         warning_and_mode() + charter() + robbed_to_nothing() + shop_to_offer("Ратибор") + declined() + checkpoint();
     EXPECT_EQ(mismatch(after_loading(r.events), route), "");
     EXPECT_EQ(r.files_after.at(checkpoint_file), "2 0 10");

@@ -25,7 +25,7 @@ std::string not_saved(const std::string& reason, const std::string& previous) {
     return game_text("not_saved") + reason + ". " + previous;
 }
 const std::string whole = game_text("old_save_whole");
-const std::string spoilt = "Сохранение могло испортиться.";
+const std::string spoilt = game_text("old_save_spoilt");
 
 }  // namespace
 
@@ -67,7 +67,7 @@ TEST_F(CheckpointTest, AFailedCheckpointIsToldInOneLineAndPlayGoesOn) {
     };
     const std::vector<Row> rows = {
         {{SaveProblem::NoSpace, "outfile.txt", true}, not_saved(game_text("no_space"), whole)},
-        {{SaveProblem::ReadOnly, "outfile.txt", true}, not_saved("диск только для чтения", whole)},
+        {{SaveProblem::ReadOnly, "outfile.txt", true}, not_saved(game_text("read_only"), whole)},
         {{SaveProblem::NoPermission, "outdop_inv.txt", true}, not_saved("запись в outdop_inv.txt запрещена", whole)},
         {{SaveProblem::NotAFile, "Name_hero.txt", true}, not_saved("Name_hero.txt — не обычный файл", whole)},
         {{SaveProblem::Other, "outinventar.txt", false}, not_saved("ошибка записи outinventar.txt", spoilt)},

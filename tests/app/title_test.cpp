@@ -335,7 +335,8 @@ TEST_F(UnreadableSaveTest, ANewGameWhoseResetFailsSaysSoInTheWordsOfAFailedCheck
     EXPECT_EQ(status, std::nullopt);
     // The line waits for a key: chapter 1 begins on a clear screen.
     EXPECT_EQ(out(), title() + new_game_question + "{12/0}" + expected::game_text("not_saved") +
-                         expected::game_text("no_space") + ". " + expected::game_text("old_save_whole") + "\n{15/0}{key}");
+                         expected::game_text("no_space") + ". " + expected::game_text("old_save_whole") +
+                         "\n{15/0}{key}");
     EXPECT_EQ(memory.files.at("outfile.txt"), "9 2 100");
     EXPECT_EQ(memory.files.at("DeadFile.txt"), "3");
     EXPECT_EQ(over_memory.state.chapter, 1);

@@ -117,7 +117,7 @@ TEST_F(HeroTest, ShowByClass) {
         hero.defence = -10;
         run([&] { hero.show(con); });
         const std::string text = plain();
-        EXPECT_EQ(text.rfind("HP:77\nЗащита у Вас:-10\n", 0), 0u) << text;
+        EXPECT_EQ(text.rfind("HP:77\n" + hero_line("defence") + "-10\n", 0), 0u) << text;
         EXPECT_NE(text.find(c.first_bio_line), std::string::npos) << text;
         EXPECT_EQ(text.size() >= 2 && text.substr(text.size() - 2) == "\n\n", c.extra_empty_line) << text;
     }
@@ -139,7 +139,7 @@ TEST_F(HeroTest, UnknownClassShowsOnlyTheNumbers) {
     Hero hero;
     hero.hero_class = 9;
     run([&] { hero.show(con); });
-    EXPECT_EQ(plain(), "HP:150\nЗащита у Вас:10\n");
+    EXPECT_EQ(plain(), "HP:150\n" + hero_line("defence") + "10\n");
 }
 
 TEST_F(HeroTest, CopiesAreIndependent) {

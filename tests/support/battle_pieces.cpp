@@ -70,8 +70,8 @@ static std::string hero_line(const char* name) { return fixture::shared_string("
 
 Route extra_list(int powder) {
     const std::string slot = hero_line("slot"), count = hero_line("count"), empty = hero_line("empty");
-    return {line(slot + "1" + (powder > 0 ? hero_line("powder") + count + std::to_string(powder) : empty + count + "0")),
-            line(slot + "2" + empty + count + "0"), line(slot + "3" + empty + count + "0")};
+    const std::string first = powder > 0 ? hero_line("powder") + count + std::to_string(powder) : empty + count + "0";
+    return {line(slot + "1" + first), line(slot + "2" + empty + count + "0"), line(slot + "3" + empty + count + "0")};
 }
 Route heal_none() { return extra_list(0) + line(hero_line("run_out")); }
 Route heal_refused(int powder) {

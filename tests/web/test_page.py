@@ -30,7 +30,7 @@ import unittest
 import zipfile
 from pathlib import Path
 
-from tests import constants
+from tests import constants, texts
 from tests.web import browser
 
 REPO = Path(__file__).resolve().parents[2]
@@ -44,6 +44,8 @@ WRONG = constants.WRONG_INPUT
 NEW_GAME_Q = constants.NEW_GAME_QUESTION
 LOAD_Q = constants.LOAD_QUESTION
 AUTOSAVE = constants.AUTOSAVE
+NAME_Q = constants.NAME_QUESTION
+NOT_SAVED = texts.text("game_texts", "not_saved")
 CHAPTER_2 = "<Второй этап:Путь к чертогам...>"
 GAME_OVER = "Игра окончена. Нажмите любую клавишу, чтобы начать заново."
 LOGO_CHARS = constants.LOGO_CHARS
@@ -228,7 +230,7 @@ class PageTest(unittest.TestCase):
             last = scr.last_line()
             if os.environ.get("TQ_WEB_DEBUG"):
                 print("%-12s %s" % (waiting, last[-70:]), file=sys.stderr)
-            if "Идёт загрузка..." in scr.text:
+            if LOADING in scr.text:
                 self.saw_loading = scr.text
             if waiting == "key":
                 self.press()
@@ -287,7 +289,7 @@ class PageTest(unittest.TestCase):
         self.type("н")
         self.assertEqual(self.wait(), "class")
         scr = self.screen()
-        self.assertIsNotNone(scr.find("Введите имя своего героя:Иван"), scr.text[-800:])
+        self.assertIsNotNone(scr.find(NAME_Q + "Иван"), scr.text[-800:])
         self.assertIsNone(scr.find("Иваг"))
         # A paste: the class and, on the same paste, the reading mode.
         self.page.evaluate("textquest.term.paste('2\\r1\\r'); true")
@@ -329,7 +331,7 @@ class PageTest(unittest.TestCase):
         self.assertIsNotNone(self.screen().find(LOAD_Q))
         self.type("y")
         self.play_until(lambda s, w: w == "key" and s.find(CHAPTER_2) is not None)
-        self.assertIn("Идёт загрузка...", self.saw_loading)
+        self.assertIn(LOADING, self.saw_loading)
         # The clock as it was at chapter 2 the first time, so that its dice
         # fall alike: the same hero with the same HP and items plays it alike.
         self.set_clock(second)
@@ -350,8 +352,8 @@ class PageTest(unittest.TestCase):
             return n; })()""")
         self.assertGreater(filled, 0)
         self.press()
-        scr = self.play_until(lambda s, w: s.find("Игра не сохранена:") is not None)
-        line = "Игра не сохранена: на диске нет места. Прежнее сохранение цело."
+        scr = self.play_until(lambda s, w: s.find(NOT_SAVED.strip()) is not None)
+        line = NOT_SAVED + "%s. %s" % (texts.text("game_texts", "no_space"), texts.text("game_texts", "old_save_whole"))
         self.assertEqual(scr.colours(line), {LIGHT_RED})
         self.assertEqual(self.saves(), before)
         self.page.evaluate("for (const k of Object.keys(localStorage))"
@@ -378,7 +380,7 @@ class PageTest(unittest.TestCase):
             waiting = self.wait()
             if waiting == "key":
                 # A reset that lost a step of its own fails, and says so.
-                self.assertIn("Игра не сохранена", self.screen().text)
+                self.assertIn(NOT_SAVED, self.screen().text)
                 self.press()
                 waiting = self.wait()
             self.assertEqual(waiting, "word")
@@ -714,7 +716,7 @@ class PageTest(unittest.TestCase):
                 message, refused = self.refusal([folder / n for n in files])
                 self.assertTrue(refused, message)
                 self.assertIn(file, message)
-                self.assertIn("Прежнее сохранение цело.", message)
+                self.assertIn(texts.text("game_texts", "page_old_save_whole"), message)
                 self.assertEqual(self.saves(), old)
         folder = self.save_folder({"saves.zip": b"PK\x03\x04 not really a zip"})
         message, refused = self.refusal([folder / "saves.zip"])
@@ -735,7 +737,7 @@ class PageTest(unittest.TestCase):
         # The story's lines in their order, the answers as typed.
         flat = re.sub(r"\s+", " ", text)
         at = 0
-        for expected in [NEW_GAME_Q + " y", "Введите имя своего героя:Иван",
+        for expected in [NEW_GAME_Q + " y", NAME_Q + "Иван",
                          "Будете ускоренно(1) читать или в плавно(0)?",
                          "Грамота Сынов Марса - вещь поистине чудесная: она открывает перед "
                          "владельцем такие возможности, о которых простой смертный и мечтать "
@@ -794,7 +796,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.wait(), "word")
         _, entries = self.ax_log()
         # The answer's echo is not read out again: the new entry is what follows it.
-        self.assertEqual(entries[-1], "<Первый этап:Начало пути...> Введите имя своего героя:")
+        self.assertEqual(entries[-1], "<Первый этап:Начало пути...> " + NAME_Q)
         self.play_until(lambda s, w: w == "reading mode")
         self.type("0")  # smooth reading: each paragraph letter by letter
         paragraph = ("Грамота Сынов Марса - вещь поистине чудесная: она открывает перед "
@@ -896,13 +898,13 @@ class PageTest(unittest.TestCase):
         self.page.key("Enter")
         self.assertEqual(self.wait(), "class")
         text = self.page.evaluate("textquest.transcript()")
-        self.assertEqual(text.count("Введите имя своего героя:Иван\n"), 1, text[-300:])
+        self.assertEqual(text.count(NAME_Q + "Иван\n"), 1, text[-300:])
         self.assertNotIn("ИИв", text)
         self.type("2")
         self.play_until(lambda s, w: w == "reading mode")
         self.type("1")
         scr = self.play_until(lambda s, w: "~Иван~" in s.text)
-        self.assertIsNotNone(scr.find("~Иван~ По образу жизни - мечник."), scr.text[-1500:])
+        self.assertIsNotNone(scr.find("~Иван~ " + texts.text("chapter01_texts", "swordsman")), scr.text[-1500:])
         shot = Path(os.environ.get("TQ_WEB_PHONE_SHOT", BUILD / "web-phone.png"))
         self.page.screenshot(shot)
         self.assertGreater(shot.stat().st_size, 10000)
@@ -1021,7 +1023,7 @@ ROGUE_AT_2 = {"outfile.txt": b"2 1 220", "Name_hero.txt": b"Ivan",
 ROGUE_NAMED = "Подойдя к двери с поднятыми руками %s начал говорить"
 # No new game, the load, and not standing in the goblins' way.
 LOAD_AND_TALK = "n\ny\nn\n"
-LOADING = "Идёт загрузка..."
+LOADING = constants.LOADING
 PAGE_FILES = ["index.html", "page.js", "textquest.js", "textquest.wasm", "xterm.js", "xterm.css",
               "fflate.js", "manifest.webmanifest", "icon-192.png", "icon-512.png"]
 
