@@ -16,7 +16,7 @@ from tests import texts
 LOGO_ROWS = (Path(__file__).resolve().parent / "data" / "logo.txt").read_text(encoding="ascii").splitlines()
 LOGO_INDENT = "\t       "
 LOGO_CHARS = sum(len(row) for row in LOGO_ROWS)
-TITLE = "~Drakmoor~"
+TITLE = texts.text("game_texts", "title")
 
 # --- The questions and the game's own lines ------------------------------------------
 

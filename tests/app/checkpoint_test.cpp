@@ -24,6 +24,9 @@ const std::string autosave = "{14/0}" + autosave_line + "\n{key}{15/0}";
 std::string not_saved(const std::string& reason, const std::string& previous) {
     return game_text("not_saved") + reason + ". " + previous;
 }
+// The reasons that name a file.
+std::string not_a_file(const std::string& file) { return file + game_text("not_a_file"); }
+std::string forbidden(const std::string& file) { return game_text("write_to") + file + game_text("forbidden"); }
 const std::string whole = game_text("old_save_whole");
 const std::string spoilt = game_text("old_save_spoilt");
 
@@ -68,11 +71,11 @@ TEST_F(CheckpointTest, AFailedCheckpointIsToldInOneLineAndPlayGoesOn) {
     const std::vector<Row> rows = {
         {{SaveProblem::NoSpace, "outfile.txt", true}, not_saved(game_text("no_space"), whole)},
         {{SaveProblem::ReadOnly, "outfile.txt", true}, not_saved(game_text("read_only"), whole)},
-        {{SaveProblem::NoPermission, "outdop_inv.txt", true}, not_saved("запись в outdop_inv.txt запрещена", whole)},
-        {{SaveProblem::NotAFile, "Name_hero.txt", true}, not_saved("Name_hero.txt — не обычный файл", whole)},
+        {{SaveProblem::NoPermission, "outdop_inv.txt", true}, not_saved(forbidden("outdop_inv.txt"), whole)},
+        {{SaveProblem::NotAFile, "Name_hero.txt", true}, not_saved(not_a_file("Name_hero.txt"), whole)},
         {{SaveProblem::Other, "outinventar.txt", false}, not_saved("ошибка записи outinventar.txt", spoilt)},
         {{SaveProblem::NoSpace, "outfile.txt", false}, not_saved(game_text("no_space"), spoilt)},
-        {{SaveProblem::NotAFile, "save_set.pending", true}, not_saved("save_set.pending — не обычный файл", whole)},
+        {{SaveProblem::NotAFile, "save_set.pending", true}, not_saved(not_a_file("save_set.pending"), whole)},
         {{SaveProblem::FolderGone, "outfile.txt", false}, game_text("folder_gone")},
     };
     for (const Row& row : rows) {
@@ -100,7 +103,7 @@ TEST_F(CheckpointTest, AFolderInPlaceOfASaveFileIsToldAtTheCheckpoint) {
     std::filesystem::create_directory("outeqipment.txt");
     write_file("outfile.txt", "4 1 100");
     EXPECT_FALSE(run([&] { checkpoint(session, 5); }));
-    EXPECT_EQ(plain(), autosave_line + "\n" + not_saved("outeqipment.txt — не обычный файл", whole) + "\n");
+    EXPECT_EQ(plain(), autosave_line + "\n" + not_saved(not_a_file("outeqipment.txt"), whole) + "\n");
     EXPECT_EQ(read_file("outfile.txt"), "4 1 100");
     EXPECT_FALSE(file_exists("Name_hero.txt"));
 }

@@ -287,14 +287,14 @@ TEST_F(UnreadableSaveTest, AFileThatCannotBeReadStopsTheLoadWithARedLineAndWrite
     struct Row {
         const char* file;
         SaveProblem problem;
-        const char* line;  // the red line
+        std::string line;  // the red line
     };
+    const std::string not_loaded = expected::game_text("not_loaded");
     const std::vector<Row> rows = {
-        {"outfile.txt", SaveProblem::NoPermission, "Сохранение не загружено: нет доступа к outfile.txt."},
-        {"Name_hero.txt", SaveProblem::Taken,
-         "Сохранение не загружено: Name_hero.txt занят другой программой."},
-        {"outdop_inv.txt", SaveProblem::Other, "Сохранение не загружено: outdop_inv.txt не читается."},
-        {"DeadFile.txt", SaveProblem::Other, "Сохранение не загружено: DeadFile.txt не читается."},
+        {"outfile.txt", SaveProblem::NoPermission, not_loaded + "нет доступа к outfile.txt."},
+        {"Name_hero.txt", SaveProblem::Taken, not_loaded + "Name_hero.txt" + expected::game_text("taken_by_another")},
+        {"outdop_inv.txt", SaveProblem::Other, not_loaded + "outdop_inv.txt не читается."},
+        {"DeadFile.txt", SaveProblem::Other, not_loaded + "DeadFile.txt не читается."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);

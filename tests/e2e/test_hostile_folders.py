@@ -53,11 +53,11 @@ READ_ONLY = texts.text("game_texts", "read_only")
 
 
 def no_permission(file):
-    return "запись в %s запрещена" % file
+    return texts.text("game_texts", "write_to") + file + texts.text("game_texts", "forbidden")
 
 
 def not_a_file(file):
-    return "%s — не обычный файл" % file
+    return file + texts.text("game_texts", "not_a_file")
 
 
 def is_root():

@@ -22,7 +22,8 @@ from tests.e2e.e2e_support import (CHECKPOINT_FILES, NEW_SET, OLD_SET, leftovers
                                    require_linux_build, snapshot, write_old_checkpoint)
 
 NOT_SAVED = texts.text("game_texts", "not_saved")
-UNREAD_LINE = "Сохранение не загружено: Name_hero.txt занят другой программой."
+UNREAD_LINE = (texts.text("game_texts", "not_loaded") + "Name_hero.txt"
+               + texts.text("game_texts", "taken_by_another"))
 
 
 def checkpoint_of(directory):

@@ -35,7 +35,7 @@ from tests.e2e.drivers import (
     wine_env,
 )
 from tests.constants import AUTOSAVE as AUTOSAVE_LINE
-from tests.constants import LOAD_QUESTION, MODE_QUESTION, NAME_QUESTION, NEW_GAME_QUESTION
+from tests.constants import LOAD_QUESTION, MODE_QUESTION, NAME_QUESTION, NEW_GAME_QUESTION, TITLE
 from tests.e2e.e2e_support import SGR_RE, FixedClock, require_linux_build
 
 AUTOSAVE = AUTOSAVE_LINE.encode()
@@ -460,7 +460,7 @@ class StoppedAndContinuedTest(unittest.TestCase):
         return self.window.wait_for_row(PROMPT + "fg", start=True)[1:]
 
     def test_the_question_is_drawn_again_and_answered_after_fg(self):
-        self.window.wait_for_row("~Drakmoor~")
+        self.window.wait_for_row(TITLE)
         self.settled()
         self.window.send("k")
         question = NEW_GAME_QUESTION
@@ -475,9 +475,9 @@ class StoppedAndContinuedTest(unittest.TestCase):
         self.assertEqual(rows[-1].strip(), LOAD_QUESTION)
 
     def test_the_title_is_drawn_again_at_its_key_wait(self):
-        self.window.wait_for_row("~Drakmoor~")
+        self.window.wait_for_row(TITLE)
         self.settled()
         after = self.stop_and_continue()
-        self.assertEqual(after[-1].strip(), "~Drakmoor~", after)
+        self.assertEqual(after[-1].strip(), TITLE, after)
         self.window.send("k")
         self.window.wait_for_row(NEW_GAME_QUESTION)

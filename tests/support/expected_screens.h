@@ -17,13 +17,13 @@ inline std::string logo() {
     return s + "{15/0}";
 }
 
-// Everything up to and including the key wait of the title.
-inline std::string title() {
-    return "\n" + logo() + "\n" + "{4/0}\t\t\t        ~Drakmoor~\n{15/0}" + "\n" + "{key}";
-}
-
 // One of the game's own lines (tests/data/texts/game_texts.txt).
 inline std::string game_text(const std::string& name) { return fixture::shared_string("game_texts", name); }
+
+// Everything up to and including the key wait of the title.
+inline std::string title() {
+    return "\n" + logo() + "\n" + "{4/0}\t\t\t        " + game_text("title") + "\n{15/0}" + "\n" + "{key}";
+}
 
 inline const std::string new_game_question = "{3/0}\t\t\t" + game_text("new_game") + "{15/0} ";
 inline const std::string load_question = "{3/0}\t\t\t" + game_text("load") + "{15/0} ";

@@ -44,6 +44,7 @@ WRONG = constants.WRONG_INPUT
 NEW_GAME_Q = constants.NEW_GAME_QUESTION
 LOAD_Q = constants.LOAD_QUESTION
 AUTOSAVE = constants.AUTOSAVE
+TITLE = constants.TITLE
 NAME_Q = constants.NAME_QUESTION
 NOT_SAVED = texts.text("game_texts", "not_saved")
 CHAPTER_2 = "<Второй этап:Путь к чертогам...>"
@@ -261,7 +262,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(len(logo), 32, scr.text)
         for i in logo:
             self.assertEqual(set(scr.rows[i]["fg"][15:65]), {DARK_RED}, scr.lines[i])
-        self.assertEqual(scr.colours("~Drakmoor~"), {DARK_RED})
+        self.assertEqual(scr.colours(TITLE), {DARK_RED})
         shot = Path(os.environ.get("TQ_WEB_SHOT", BUILD / "web-title.png"))
         self.page.screenshot(shot)
         self.assertGreater(shot.stat().st_size, 10000)
@@ -470,7 +471,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.page.evaluate("textquest.games"), 2)
         self.assertEqual(self.page.evaluate("textquest.modules"), 1)
         scr = self.screen()
-        self.assertIsNotNone(scr.find("~Drakmoor~"))
+        self.assertIsNotNone(scr.find(TITLE))
         self.assertIsNone(scr.find(GAME_OVER))
         self.assertEqual(self.saves()["DeadFile.txt"], "1")
 
@@ -784,7 +785,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.wait(), "key")
         props, entries = self.ax_log()
         self.assertEqual(props.get("live"), "polite")
-        self.assertIn("~Drakmoor~", entries[-1])
+        self.assertIn(TITLE, entries[-1])
         # The logo is a drawing: it is not spelled out sign by sign.
         self.assertNotIn("#" * 20, " ".join(entries))
         self.press()
@@ -1001,7 +1002,7 @@ class PageTest(unittest.TestCase):
         self.waits = 0
         self.unanswered = None
         self.assertEqual(self.wait(), "key")
-        self.assertIsNotNone(self.screen().find("~Drakmoor~"))
+        self.assertIsNotNone(self.screen().find(TITLE))
         self.assertEqual(self.page.evaluate("textquest.version"), "99.0.0")
         self.press()
         self.assertEqual(self.wait(), "y/n")
