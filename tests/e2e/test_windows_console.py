@@ -33,7 +33,7 @@ import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-from tests import constants
+from tests import constants, texts
 from tests.e2e.e2e_support import (
     HANG_GUARD, LOAD_QUESTION, LOADING, LOGO_INDENT, LOGO_ROWS, NEW_GAME_QUESTION,
     PAUSE_MESSAGE, TIPS, TITLE_LINE, WIN64_EXE, WRONG_INPUT, snapshot, write_checkpoint,
@@ -539,7 +539,7 @@ class CyrillicNameTest(ConsoleTest):
         self.assertEqual(files["Name_hero.txt"], CYRILLIC_NAME.encode("cp1251"))
         self.assertEqual(files["outfile.txt"], b"2 1 220", "checkpoint 2, a rogue of 220 HP")
         # And the game showed the name it read as it was typed.
-        self.assertIn("~%s~ По образу жизни - разбойник." % CYRILLIC_NAME, seen)
+        self.assertIn("~%s~ %s" % (CYRILLIC_NAME, texts.text("chapter01_texts", "rogue")), seen)
 
 
 class CtrlCTest(ConsoleTest):
