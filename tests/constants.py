@@ -16,26 +16,26 @@ from tests import texts
 LOGO_ROWS = (Path(__file__).resolve().parent / "data" / "logo.txt").read_text(encoding="ascii").splitlines()
 LOGO_INDENT = "\t       "
 LOGO_CHARS = sum(len(row) for row in LOGO_ROWS)
-TITLE = "~Drakmoor~"
+TITLE = texts.text("game_texts", "title")
 
 # --- The questions and the game's own lines ------------------------------------------
 
-NEW_GAME_QUESTION = "Желаете начать новую игру(y/n):"
-LOAD_QUESTION = "Желаете загрузить сохранение(y/n):"
-NAME_QUESTION = "Введите имя своего героя:"
-CLASS_QUESTION = "Выберите класс героя:(1-Разбойник/2-Мечник):"
+NEW_GAME_QUESTION = texts.text("game_texts", "new_game")
+LOAD_QUESTION = texts.text("game_texts", "load")
+NAME_QUESTION = texts.text("chapter01_texts", "name")
+CLASS_QUESTION = texts.text("hero_texts", "class_question")
 MODE_QUESTION = texts.text("chapter01_texts", "mode")
-WRONG_INPUT = "Неправильный ввод!Введите заново..."
-LOADING = "Идёт загрузка..."
-AUTOSAVE = "Автосохранение..."
+WRONG_INPUT = texts.text("game_texts", "wrong_input")
+LOADING = texts.text("game_texts", "loading")
+AUTOSAVE = texts.text("game_texts", "autosave")
 # The closing pause, as the platform's own press-any-key message.
-PAUSE_MESSAGE = "Для продолжения нажмите любую клавишу . . ."
+PAUSE_MESSAGE = texts.text("game_texts", "pause")
 # The powder's second question, after each dose taken.
-HEAL_MORE_QUESTION = "Пополнить ещё хп?(y/n):"
+HEAL_MORE_QUESTION = texts.text("hero_texts", "heal_more")
 # The zones of the hopeless fight of chapter 1.
 HOPELESS_ZONE_QUESTION = texts.text("battle_texts", "zone_hopeless")
 # A save that waits for another game (or another tab) saving in the same place.
-LOCK_WAIT_LINE = "Другая игра сохраняется в этой папке, ждём. Ctrl-C прекращает ожидание."
+LOCK_WAIT_LINE = texts.text("game_texts", "lock_wait")
 
 # --- The save files -------------------------------------------------------------------
 

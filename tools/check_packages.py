@@ -44,6 +44,9 @@ import zipfile
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(REPO))
+from tests import texts  # noqa: E402  (the game's texts, written once among the tests)
+
 GUIDE = "README.txt"
 RUN_SECONDS = 10
 BOM = b"\xef\xbb\xbf"
@@ -251,7 +254,7 @@ def run_linux_program(archive_path, top):
         if done.returncode != 0:
             return ["the packaged Linux program ended with status %d with its input closed: %s"
                     % (done.returncode, done.stderr.decode("utf-8", "replace").strip()[-300:])]
-        if "Желаете начать новую игру".encode("utf-8") not in done.stdout:
+        if texts.text("game_texts", "new_game").encode("utf-8") not in done.stdout:
             return ["the packaged Linux program did not reach the title screen's question"]
         return []
 

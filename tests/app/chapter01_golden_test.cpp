@@ -50,6 +50,9 @@ bool closes_a_paragraph(const std::vector<ConsoleEvent>& events, const std::stri
 // A line of the chapter that the routes through it show too, from its one copy.
 std::string told(const char* name) { return fixture::shared_string("chapter01_texts", name); }
 
+// The hero's lines, from their one copy.
+std::string hero_line(const char* name) { return fixture::shared_string("hero_texts", name); }
+
 Route stage_title() { return {text(tabs3 + told("stage") + "\n"), colour(15)}; }
 
 // The screen clear and the empty line before the yellow title.
@@ -57,7 +60,7 @@ Route opening() { return Route{clear(), newline(), colour(14)} + stage_title(); 
 
 Route creation(bool with_class_prompt) {
     Route r{text(told("name")), read(ReadKind::Word)};
-    if (with_class_prompt) r = r + text("Выберите класс героя:(1-Разбойник/2-Мечник):") + read(ReadKind::HeroClass);
+    if (with_class_prompt) r = r + text(hero_line("class_question")) + read(ReadKind::HeroClass);
     return r + newline();
 }
 
@@ -68,16 +71,21 @@ Route sheet(const Route& stats, const Route& equipment, const Route& extra) {
            Route{colour(3), line(told("extra")), colour(15)} + extra + newline();
 }
 
+// An inventory slot's line: its number and what it holds.
+Piece slot(int number, const std::string& held) { return line(hero_line("slot") + std::to_string(number) + held); }
+
 Route no_equipment() {
-    return {line("В ячейке №1 Пусто"), line("В ячейке №2 Пусто"), line("В ячейке №3 Пусто"), line("В ячейке №4 Пусто")};
+    const std::string empty = hero_line("empty");
+    return {slot(1, empty), slot(2, empty), slot(3, empty), slot(4, empty)};
 }
 
 Route equipment_with(const std::string& first) {
-    return {line("В ячейке №1" + first), line("В ячейке №2 Пусто"), line("В ячейке №3 Пусто"), line("В ячейке №4 Пусто")};
+    return {slot(1, first), slot(2, hero_line("empty")), slot(3, hero_line("empty")), slot(4, hero_line("empty"))};
 }
 
 Route no_extra() {
-    return {line("В ячейке №1 Пусто|Кол:0"), line("В ячейке №2 Пусто|Кол:0"), line("В ячейке №3 Пусто|Кол:0")};
+    const std::string none = hero_line("empty") + hero_line("count") + "0";
+    return {slot(1, none), slot(2, none), slot(3, none)};
 }
 
 Route warning_and_mode() {
@@ -144,10 +152,10 @@ TEST(Chapter1Golden, FishmanDeclinesTheGuard) {
     const RouteResult r = play_route(chapter1({"Ратибор", "3", "1", "n"}));
     ASSERT_TRUE(r.stopped_at_checkpoint);
     const Route route =
-        stage_title() + creation(true) + line("Вы,сука,счастливчик!Ктулху наделил Вас телом рыболюда!") +
-        sheet({line("HP:250"), line("Защита у Вас:20"), line("Выш класс Благославленный богом.Ктулху точно Вас любит."),
+        stage_title() + creation(true) + line(hero_line("fishman")) +
+        sheet({line("HP:250"), line(hero_line("defence") + "20"), line(hero_line("fishman_sheet")),
                newline()},
-              equipment_with(" Меч"), no_extra()) +
+              equipment_with(hero_line("sword")), no_extra()) +
         warning_and_mode() + charter() + robbed() + shop_to_offer("Ратибор") + declined() + checkpoint();
     EXPECT_EQ(mismatch_from(r.events, tabs3 + told("stage"), route), "");
     EXPECT_EQ(mismatch(after_loading(r.events), Route{clear(), newline(), colour(14)}, false), "");
@@ -182,13 +190,11 @@ TEST(Chapter1Golden, RogueOwesTheWrongPeople) {
     const Route route =
         opening() + creation(true) +
         Route{line("~Ратибор~ " + told("rogue")),
-              line("Хитёр,жаден,скользкий словно уж.Красиво говорит и любит сочную драку."),
-              line("Характер жестокий..."), line("Не женат..."), punk()} +
-        sheet({line("HP:220"), line("Защита у Вас:10"),
-               line("Вы всё детство учились у лучших воров провинции Мазурик и стали авторитетным разбойником по "
-                    "кличке Ратибор."),
+              line(hero_line("rogue_manner")), line(hero_line("rogue_temper")), line(hero_line("unmarried")), punk()} +
+        sheet({line("HP:220"), line(hero_line("defence") + "10"),
+               line(hero_line("rogue_sheet") + "Ратибор."),
                until("\n")},
-              equipment_with(" Кинжал"), no_extra()) +
+              equipment_with(hero_line("dagger")), no_extra()) +
         warning_and_mode() + charter() +
         // The way home (City2_o), the creditors, the empty stash.
         Route{paras(1)} + creditors("Ратибор") + Route{paras(2)} + shop("Ратибор") +
@@ -224,12 +230,13 @@ TEST(Chapter1Golden, SwordsmanAndTheEmptyFlask) {
         ASSERT_TRUE(r.stopped_at_checkpoint);
         const Route route =
             opening() + creation(true) +
-            Route{line("~Bob~ " + told("swordsman")), line("Молодой воин,отличник боевой подготовки!"),
-                  line("Вспыльчив,не любит гоблинов."), line("Характер скрытный."), line("Не женат..."), punk()} +
-            sheet({line("HP:240"), line("Защита у Вас:30"),
+            Route{line("~Bob~ " + told("swordsman")), line(hero_line("swordsman_youth")),
+                  line(hero_line("swordsman_manner")), line(hero_line("swordsman_temper")),
+                  line(hero_line("unmarried")), punk()} +
+            sheet({line("HP:240"), line(hero_line("defence") + "30"),
                    // Four lines of biography, the first broken after "на ".
-                   until(" на \n"), until("\n"), until("\n"), line("А в 18 лет получил грамоту Сынов Марса")},
-                  equipment_with(" Меч"), no_extra()) +
+                   until(" на \n"), until("\n"), until("\n"), line(hero_line("swordsman_sheet_end"))},
+                  equipment_with(hero_line("sword")), no_extra()) +
             warning_and_mode() + charter() +
             // The way home (Traktir1_o), the beating, coming to.
             Route{paras(1)} + robbed() +
@@ -263,7 +270,7 @@ TEST(Chapter1Golden, CreatorByTheHiddenName) {
         const Route route =
             opening() + creation(false) + Route{colour(4)} +
             para(told("creator")) + Route{colour(15)} +
-            sheet({line("HP:99999"), line("Защита у Вас:99999"), line(told("creator_sheet"))},
+            sheet({line("HP:99999"), line(hero_line("defence") + "99999"), line(told("creator_sheet"))},
                   no_equipment(), no_extra()) +
             warning_and_mode() + charter() + robbed() + shop_to_offer(name) + executed();
         EXPECT_EQ(mismatch(after_loading(r.events), route), "");
@@ -293,9 +300,9 @@ TEST(Chapter1Golden, TrampDeclinesTheGuard) {
     const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
     const Route route =
-        opening() + creation(true) + line("Вы тупой нищебродный бомж!У вас нихуя нет!") +
+        opening() + creation(true) + line(hero_line("tramp")) +
         // One line of abuse and an empty line of its own.
-        sheet({line("HP:10"), line("Защита у Вас:-10"), until("\n"), newline()}, no_equipment(), no_extra()) +
+        sheet({line("HP:10"), line(hero_line("defence") + "-10"), until("\n"), newline()}, no_equipment(), no_extra()) +
         warning_and_mode() + charter() + robbed_to_nothing() + shop_to_offer("Ратибор") + declined() + checkpoint();
     EXPECT_EQ(mismatch(after_loading(r.events), route), "");
     EXPECT_EQ(r.files_after.at(checkpoint_file), "2 0 10");
@@ -344,8 +351,9 @@ TEST(Chapter1Golden, ReplayedOverLoadedContainers) {
     const RouteResult r = play_route(plan);
     ASSERT_TRUE(r.stopped_at_checkpoint);
     EXPECT_EQ(mismatch_from(r.events, told("equipment"),
-                            Route{line(told("equipment")), colour(15), line("В ячейке №1 Кинжал"), line("В ячейке №2 Меч"),
-                                  line("В ячейке №3 Пусто"), line("В ячейке №4 Пусто"), newline()},
+                            Route{line(told("equipment")), colour(15), slot(1, hero_line("dagger")),
+                                  slot(2, hero_line("sword")), slot(3, hero_line("empty")), slot(4, hero_line("empty")),
+                                  newline()},
                             false),
               "");
     EXPECT_EQ(r.files_after.at(checkpoint_file), "2 2 240");

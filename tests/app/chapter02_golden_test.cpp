@@ -25,6 +25,8 @@ const std::string tabs3 = "\t\t\t";
 
 // A line of the chapter that the routes through it show too, from its one copy.
 std::string told(const char* name) { return fixture::shared_string("chapter02_texts", name); }
+// The inventory's lines, from their one copy.
+std::string hero_line(const char* name) { return fixture::shared_string("hero_texts", name); }
 const std::string tabs7 = "\t\t\t\t\t\t\t";
 const std::string tabs9 = "\t\t\t\t\t\t\t\t\t";
 
@@ -100,9 +102,11 @@ Route sentries_talked(const std::string& name) {
 }
 
 Route inventory_question() { return ask_yn(told("inventory")); }
-Route listing(const std::vector<std::string>& names) {
+// The backpack's slots, by the names of what they hold in hero_texts.txt.
+Route listing(const std::vector<const char*>& items) {
     Route r;
-    for (std::size_t i = 0; i < names.size(); ++i) r = r + line("В ячейке №" + std::to_string(i + 1) + names[i]);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        r = r + line(hero_line("slot") + std::to_string(i + 1) + hero_line(items[i]));
     return r;
 }
 
@@ -224,8 +228,8 @@ std::vector<ChapterCase> cases() {
         c.push_back({"swordsman opens the door with the keys", s,
                      stage_title() + the_road() + road_fight(heal_one(1, 240)) + cave_in_sight() +
                          sentries_cut(heal_one(2, 240)) + inventory_question() +
-                         listing({" Пустая фляга", " Ржавые ключи", " Пусто", " Пусто", " Пусто", " Пусто"}) +
-                         rusty_door() + ask_yn(told("keys")) + text(told("removed") + "\n\n") + door_opens() +
+                         listing({"empty_flask", "rusty_keys", "empty", "empty", "empty", "empty"}) +
+                         rusty_door() + ask_yn(told("keys")) + text(hero_line("removed") + "\n\n") + door_opens() +
                          into_the_den() + store_menu() + wardrobe_look() + store_menu() + wardrobe_look() +
                          wardrobe_noticed() + two_doors() + two_doors_hole() + two_doors_chest(true) + next_room() +
                          checkpoint(),
@@ -255,7 +259,7 @@ std::vector<ChapterCase> cases() {
         c.push_back({"swordsman without keys waits at the door", s,
                      stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_cut(heal_none()) +
                          inventory_question() +
-                         listing({" Пусто", " Пусто", " Пусто", " Пусто", " Пусто", " Пусто"}) + rusty_door() +
+                         listing({"empty", "empty", "empty", "empty", "empty", "empty"}) + rusty_door() +
                          waiting_at_the_door(steps_heard),
                      std::nullopt, "", "", "3", EndKind::CountedDeath});
     }
@@ -278,7 +282,7 @@ std::vector<ChapterCase> cases() {
                  chapter2(3, 250, "Bob", {20}, 0, {"n", "y", "3", "3"}),
                  stage_title() + the_road() + road_wait() + cave_in_sight() + sentries_talked("Bob") +
                      inventory_question() +
-                     listing({" Пустая фляга", " Пусто", " Пусто", " Пусто", " Пусто", " Пусто"}) + torch() +
+                     listing({"empty_flask", "empty", "empty", "empty", "empty", "empty"}) + torch() +
                      into_the_den() + store_menu() + left_door() + checkpoint(),
                  "3 3 250", backpack_of({20}), extra_of(0), "0"});
     {

@@ -29,6 +29,8 @@ using namespace golden;
 //
 // A line of the chapter that the routes through it show too, from its one copy.
 std::string told(const char* name) { return fixture::shared_string("chapter03_texts", name); }
+// The inventory's lines, from their one copy.
+std::string hero_line(const char* name) { return fixture::shared_string("hero_texts", name); }
 
 // A checkpoint 3, fast reading.
 RoutePlan chapter3(int hero_class, int hp, const std::string& name, std::vector<int> backpack, int powder,
@@ -46,9 +48,11 @@ Route ask_yn_in_cyan(const std::string& question) {
     return {colour(3), text(question), text(" "), read(ReadKind::YesNo), colour(15)};
 }
 
-Route listing(const std::vector<std::string>& names) {
+// The backpack's slots, by the names of what they hold in hero_texts.txt.
+Route listing(const std::vector<const char*>& items) {
     Route r;
-    for (std::size_t i = 0; i < names.size(); ++i) r = r + line("В ячейке №" + std::to_string(i + 1) + names[i]);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        r = r + line(hero_line("slot") + std::to_string(i + 1) + hero_line(items[i]));
     return r;
 }
 
@@ -94,8 +98,7 @@ std::vector<ChapterCase> cases() {
         s.heal_answers = "yn";
         c.push_back({"swordsman keeps the mini-bastard and takes the bronze flask", s,
                      dining_hall(heal_one(2, 240)) +
-                         the_bastard(listing({" Пустая фляга", " Пустая фляга", " Мини-Бастард", " Пусто", " Пусто",
-                                              " Пусто"})) +
+                         the_bastard(listing({"empty_flask", "empty_flask", "bastard", "empty", "empty", "empty"})) +
                          corner_room_and_chest() + bronze_flask(),
                      "4 2 240", backpack_of({20, 20, 3}), extra_of(1), ""});
     }
@@ -105,8 +108,7 @@ std::vector<ChapterCase> cases() {
         RoutePlan s = chapter3(1, 300, "Ратибор", {21}, 2, {"y", "y", "n"});
         c.push_back({"rogue above his cap keeps the mini-bastard", s,
                      dining_hall(extra_list(2)) +
-                         the_bastard(listing({" Ржавые ключи", " Мини-Бастард", " Пусто", " Пусто", " Пусто",
-                                              " Пусто"})) +
+                         the_bastard(listing({"rusty_keys", "bastard", "empty", "empty", "empty", "empty"})) +
                          corner_room_and_chest() + bronze_flask(),
                      "4 1 268", backpack_of({21, 3}), extra_of(2), ""});
     }
@@ -115,7 +117,7 @@ std::vector<ChapterCase> cases() {
         s.files[death_file] = "1";
         c.push_back({"rogue leaves the mini-bastard and opens the copper flask", s,
                      dining_hall(heal_none()) +
-                         the_bastard(listing({" Пусто", " Пусто", " Пусто", " Пусто", " Пусто", " Пусто"})) +
+                         the_bastard(listing({"empty", "empty", "empty", "empty", "empty", "empty"})) +
                          corner_room_and_chest() + essence_of_flame(),
                      std::nullopt, "", "", "2"});
     }
@@ -123,7 +125,7 @@ std::vector<ChapterCase> cases() {
         // 252 - 32 lands on the rogue's cap exactly.
         RoutePlan s = chapter3(1, 252, "Ратибор", {}, 3, {"n"});
         c.push_back({"rogue at his cap will not touch the corpses", s,
-                     dining_hall(extra_list(3) + line("Вам не нужен порошок!")) + burnt_at_the_door(), std::nullopt,
+                     dining_hall(extra_list(3) + line(hero_line("no_need"))) + burnt_at_the_door(), std::nullopt,
                      "", "", "1"});
     }
     return c;

@@ -27,6 +27,8 @@ using namespace golden;
 //
 // A line of the chapter that the routes through it show too, from its one copy.
 std::string told(const char* name) { return fixture::shared_string("chapter04_texts", name); }
+// The inventory's and the powder's lines, from their one copy.
+std::string hero_line(const char* name) { return fixture::shared_string("hero_texts", name); }
 
 // A checkpoint 4, fast reading.
 RoutePlan chapter4(int hero_class, int hp, const std::string& name, std::vector<int> backpack, int powder,
@@ -85,7 +87,7 @@ Route the_deal() {
 
 Route sword_for_the_book(bool sword_in_backpack) {
     Route r = para(told("handed_over"));
-    if (sword_in_backpack) r = r + text("Предмет удалён!\n\n");
+    if (sword_in_backpack) r = r + text(hero_line("removed") + "\n\n");
     return r;
 }
 

@@ -50,6 +50,8 @@ bool paragraph_before_ends_with(const std::string& transcript, const std::string
 
 // A line of the chapter that the routes through it show too, from its one copy.
 std::string told(const char* name) { return fixture::shared_string("chapter06_texts", name); }
+// The inventory's and the powder's lines, from their one copy.
+std::string hero_line(const char* name) { return fixture::shared_string("hero_texts", name); }
 
 // Back home in Нордост: the way through the town, the bare key wait and the hunter's question.
 Route way_home() {
@@ -63,7 +65,7 @@ Route at_the_hunters(bool had_flask) {
     Route r = Route{colour(14), text(tabs4), line(told("shop")), colour(15), punk()} +
               para(told("greeting")) +
               Route{paras(6), punk()} + para(told("to_the_tavern"));
-    if (had_flask) r = r + Route{line("Предмет удалён!"), newline()};
+    if (had_flask) r = r + Route{line(hero_line("removed")), newline()};
     return r;
 }
 
@@ -132,9 +134,9 @@ TEST(Chapter6Golden, TheHuntersErrandAndTheBrawl) {
         EXPECT_EQ(r.files_after.at(name_file), hero_name);
         EXPECT_EQ(r.files_after.at(death_file), "0");
         const std::string plain = r.plain();
-        EXPECT_EQ(plain.find("Желаете отхилить"), std::string::npos);
-        EXPECT_EQ(plain.find("Порошок кончился!"), std::string::npos);
-        EXPECT_EQ(plain.find("Вам не нужен порошок!"), std::string::npos);
+        EXPECT_EQ(plain.find(hero_line("heal_offer")), std::string::npos);
+        EXPECT_EQ(plain.find(hero_line("run_out")), std::string::npos);
+        EXPECT_EQ(plain.find(hero_line("no_need")), std::string::npos);
 
         // The tavern's last paragraph ends with a colon, before the dashes.
         const std::string t = r.transcript();

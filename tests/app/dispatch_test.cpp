@@ -25,15 +25,17 @@ using expected::new_game_question;
 
 const std::string title = expected::title();
 
-// Tip 3, the one these tests draw, behind its three tabs.
-const std::string tip3 = "\t\t\t    *У динохрестов слабые лапы!*";
-const std::string loading_screen =
-    "{cls}\n\t\t\t\t{14/0}Идёт загрузка...\n{15/0}" + logo() + "{14/0}" + tip3 + "\n{key}{15/0}{cls}";
+using expected::game_text;
+
+// With tip 3, the one these tests draw.
+const std::string loading_screen = expected::loading_screen(3);
 // Everything a loaded game shows before its first chapter.
 const std::string to_the_load = title + new_game_question + load_question + loading_screen;
 
-const std::string pause = "Для продолжения нажмите любую клавишу . . .{key}\n";
-const std::string autosave = "{14/0}Автосохранение...\n{key}{15/0}";
+const std::string pause_line = game_text("pause");
+const std::string pause = pause_line + "{key}\n";
+const std::string autosave_line = game_text("autosave");
+const std::string autosave = "{14/0}" + autosave_line + "\n{key}{15/0}";
 const std::string dashes(80, '-');
 const std::string hobgoblin_first_turn = "{3/0}\t\t\t\t" + golden::battle_text("hobgoblin") + "\n{15/0}{12/0}" +
                                          golden::battle_text("zone") + "{15/0} ";
@@ -169,10 +171,10 @@ TEST_F(DispatchTest, LoadedCheckpointStartsAtItsChapter) {
         }
         // No earlier chapter was played, no checkpoint written, no pause.
         if (c.checkpoint != "1") {
-            EXPECT_EQ(chapter.find("Введите имя своего героя"), std::string::npos);
+            EXPECT_EQ(chapter.find(fixture::shared_string("chapter01_texts", "name")), std::string::npos);
         }
-        EXPECT_EQ(chapter.find("Автосохранение"), std::string::npos);
-        EXPECT_EQ(chapter.find("Для продолжения"), std::string::npos);
+        EXPECT_EQ(chapter.find(autosave_line), std::string::npos);
+        EXPECT_EQ(chapter.find(pause_line), std::string::npos);
         EXPECT_EQ(snapshot(), files);
     }
 }
@@ -221,7 +223,7 @@ TEST_F(DispatchTest, TheCheckpointOfChapterSixFallsStraightIntoChapterSix) {
         EXPECT_TRUE(only_blanks(unread())) << unread();
         EXPECT_EQ(count_of(chapter, "{12/0}" + golden::battle_text("zone_start")), 4);
         // Below the cap of 240 and nothing to heal with.
-        EXPECT_EQ(count_of(chapter, "Порошок кончился!\n"), 1);
+        EXPECT_EQ(count_of(chapter, fixture::shared_string("hero_texts", "run_out") + "\n"), 1);
         // The checkpoint of chapter 6, and straight after it chapter 6's
         // separator; there is no pause.
         const std::string menu = "{3/0}" + told("chapter05_texts", "check_alive") + "\n" +
@@ -236,7 +238,7 @@ TEST_F(DispatchTest, TheCheckpointOfChapterSixFallsStraightIntoChapterSix) {
             EXPECT_NE(tail.find(neck_wrung + after_checkpoint), std::string::npos) << tail;
         }
         EXPECT_EQ(count_of(chapter, pause), 0);
-        EXPECT_EQ(count_of(chapter, "Автосохранение"), 1);
+        EXPECT_EQ(count_of(chapter, autosave_line), 1);
         EXPECT_EQ(read_file("outfile.txt"), "6 2 " + std::to_string(240 - loss));
         EXPECT_EQ(read_file("outinventar.txt"), c.backpack_after);
         EXPECT_EQ(read_file("outeqipment.txt"), "1\n0\n0\n0\n");
@@ -269,8 +271,8 @@ TEST_F(DispatchTest, AfterADeathTheNextLoadCountsOneMore) {
         EXPECT_TRUE(only_blanks(unread())) << unread();
         // Three light red paragraphs, white again, and the end without a pause.
         EXPECT_TRUE(chapter.ends_with("{key}\n{15/0}")) << chapter.substr(chapter.size() - 300);
-        EXPECT_EQ(chapter.find("Для продолжения"), std::string::npos);
-        EXPECT_EQ(chapter.find("Автосохранение"), std::string::npos);
+        EXPECT_EQ(chapter.find(pause_line), std::string::npos);
+        EXPECT_EQ(chapter.find(autosave_line), std::string::npos);
         // The count read at the start of this run, plus this death.
         EXPECT_EQ(session.dead_count, 3 + run_no);
         Files expected = files;
@@ -306,11 +308,11 @@ TEST_F(DispatchTest, ANewGameOrNoLoadStartsAtChapterOneAndTheFirstDeathWritesOne
         EXPECT_TRUE(only_blanks(unread())) << unread();
         // Chapter 1 follows the questions at once: no loading screen.
         EXPECT_TRUE(text.starts_with(title + c.questions + chapter1_opening)) << text.substr(0, 3000);
-        EXPECT_EQ(text.find("Идёт загрузка"), std::string::npos);
+        EXPECT_EQ(text.find(game_text("loading")), std::string::npos);
         EXPECT_TRUE(text.ends_with("{0/12}" + told("chapter01_texts", "executed") + "\n{15/0}"
                                    "\t\t\t\t{0/12}Попробуй снова.\n{15/0}"))
             << text.substr(text.size() - 300);
-        EXPECT_EQ(text.find("Для продолжения"), std::string::npos);
+        EXPECT_EQ(text.find(pause_line), std::string::npos);
         // The in-memory count began at 0 whatever the old file said.
         EXPECT_EQ(session.dead_count, 1);
         Files expected = old;

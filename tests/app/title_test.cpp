@@ -23,31 +23,9 @@ using expected::new_game_question;
 
 using expected::title;
 
-const std::string wrong_answer = "\t\t\tНеправильный ввод!Введите заново...\n";
+const std::string wrong_answer = "\t\t\t" + expected::game_text("wrong_input") + "\n";
 
-// The loading tips by number, each behind its indentation; the leading
-// spaces belong to the texts.
-const std::string T2 = "\t\t";
-const std::string T3 = "\t\t\t";
-const std::array<std::string, 11> tips = {
-    T2 + "    *Не забывайте хилиться после каждого боя!*",
-    T2 + "    *Хобголины уязвимы для ударов в голову!*",
-    T3 + "    *У динохрестов слабые лапы!*",
-    T3 + "    *Чаще лечись,будь за ЗОЖ!*",
-    T3 + "    *Не спеши с выводами.Думай!*",
-    T3 + "    *Риск не всегда оправдан!*",
-    T2 + "     *Р`льех и правда так хорош,как говорят!*",
-    T3 + "    *Люди-зло и добро одновременно!*",
-    T3 + "    *Читайте между строк!*",
-    T2 + "  *Мог бы и сам подсказку придумать,умник!*",
-    T3 + "    *Гоблинов бей без жалости,они плохие!*",
-};
-
-// The whole loading screen with tip n (1 to 11).
-std::string loading_screen(int n) {
-    return "{cls}\n\t\t\t\t{14/0}Идёт загрузка...\n{15/0}" + logo() + "{14/0}" + tips[n - 1] +
-           "\n{key}{15/0}{cls}";
-}
+using expected::loading_screen;
 
 // The seven save files of an earlier game.
 struct SaveSet {
@@ -309,14 +287,14 @@ TEST_F(UnreadableSaveTest, AFileThatCannotBeReadStopsTheLoadWithARedLineAndWrite
     struct Row {
         const char* file;
         SaveProblem problem;
-        const char* line;  // the red line
+        std::string line;  // the red line
     };
+    const std::string not_loaded = expected::game_text("not_loaded");
     const std::vector<Row> rows = {
-        {"outfile.txt", SaveProblem::NoPermission, "Сохранение не загружено: нет доступа к outfile.txt."},
-        {"Name_hero.txt", SaveProblem::Taken,
-         "Сохранение не загружено: Name_hero.txt занят другой программой."},
-        {"outdop_inv.txt", SaveProblem::Other, "Сохранение не загружено: outdop_inv.txt не читается."},
-        {"DeadFile.txt", SaveProblem::Other, "Сохранение не загружено: DeadFile.txt не читается."},
+        {"outfile.txt", SaveProblem::NoPermission, not_loaded + "нет доступа к outfile.txt."},
+        {"Name_hero.txt", SaveProblem::Taken, not_loaded + "Name_hero.txt" + expected::game_text("taken_by_another")},
+        {"outdop_inv.txt", SaveProblem::Other, not_loaded + "outdop_inv.txt не читается."},
+        {"DeadFile.txt", SaveProblem::Other, not_loaded + "DeadFile.txt не читается."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
@@ -333,7 +311,7 @@ TEST_F(UnreadableSaveTest, AFileThatCannotBeReadStopsTheLoadWithARedLineAndWrite
         // Straight from the cleared screen to the line and the closing
         // pause: no loading screen, no chapter, nothing written.
         EXPECT_EQ(out(), title() + new_game_question + load_question + "{cls}{12/0}" + row.line +
-                             "\n{15/0}Для продолжения нажмите любую клавишу . . .{key}\n");
+                             "\n{15/0}" + expected::game_text("pause") + "{key}\n");
         EXPECT_TRUE(memory.writes.empty());
         drop_input();
     }
@@ -356,9 +334,9 @@ TEST_F(UnreadableSaveTest, ANewGameWhoseResetFailsSaysSoInTheWordsOfAFailedCheck
     const std::optional<int> status = run([&] { title_screen(over_memory); });
     EXPECT_EQ(status, std::nullopt);
     // The line waits for a key: chapter 1 begins on a clear screen.
-    EXPECT_EQ(out(), title() + new_game_question +
-                         "{12/0}Игра не сохранена: на диске нет места. Прежнее сохранение цело.\n"
-                         "{15/0}{key}");
+    EXPECT_EQ(out(), title() + new_game_question + "{12/0}" + expected::game_text("not_saved") +
+                         expected::game_text("no_space") + ". " + expected::game_text("old_save_whole") +
+                         "\n{15/0}{key}");
     EXPECT_EQ(memory.files.at("outfile.txt"), "9 2 100");
     EXPECT_EQ(memory.files.at("DeadFile.txt"), "3");
     EXPECT_EQ(over_memory.state.chapter, 1);
@@ -394,5 +372,5 @@ TEST_F(UnreadableSaveTest, ASaveWaitingForAnotherGameSaysSo) {
     console.clear_events();
     EXPECT_FALSE(Save_chapter(s.store, 2, s.state.hero, s.state.backpack, s.state.equipment,
                               s.state.extra));
-    EXPECT_EQ(out(), "Другая игра сохраняется в этой папке, ждём. Ctrl-C прекращает ожидание.\n");
+    EXPECT_EQ(out(), expected::game_text("lock_wait") + "\n");
 }

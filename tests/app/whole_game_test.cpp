@@ -136,7 +136,7 @@ Route ending_route(Ending ending) {
 // texts and checkpoint as the fixture gives them, the ending and the closing
 // lines.
 Route game_route(const fixture::Route& g) {
-    Route r{until("Желаете начать новую игру(y/n):"), colour(15), text(" "), read(ReadKind::YesNo), clear(), newline(),
+    Route r{until(fixture::shared_string("game_texts", "new_game")), colour(15), text(" "), read(ReadKind::YesNo), clear(), newline(),
             colour(14), line("\t\t\t" + fixture::shared_string("chapter01_texts", "stage"))};
     for (int chapter = 1; chapter <= 15; ++chapter) r = r + g.chapter(chapter).checks;
     return r + until(fixture::shared_string("chapter15_texts", "agree")) + colour(15) + text(" ") +
@@ -145,13 +145,14 @@ Route game_route(const fixture::Route& g) {
 
 // Where each chapter's events begin and end in a game played through:
 // chapter 1 at its screen clear, every other one after the checkpoint
-// before it ("Автосохранение...", its key wait and the white that follows).
+// before it (its line, its key wait and the white that follows).
 std::vector<std::pair<std::size_t, std::size_t>> chapter_spans(const std::vector<ConsoleEvent>& events) {
+    const std::string autosave = fixture::shared_string("game_texts", "autosave") + "\n";
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < events.size(); ++i) {
         const ConsoleEvent& e = events[i];
         if (starts.empty() && e.kind == ConsoleEvent::Kind::Clear) starts.push_back(i);
-        if (e.kind == ConsoleEvent::Kind::Text && e.text == "Автосохранение...\n") starts.push_back(i + 3);
+        if (e.kind == ConsoleEvent::Kind::Text && e.text == autosave) starts.push_back(i + 3);
     }
     std::vector<std::pair<std::size_t, std::size_t>> spans;
     for (std::size_t k = 0; k < starts.size(); ++k)

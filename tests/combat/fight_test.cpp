@@ -10,6 +10,7 @@
 #include "save/save_files.h"
 #include "support/battle_pieces.h"
 #include "support/game_test.h"
+#include "support/route_fixture.h"
 
 namespace {
 
@@ -473,6 +474,6 @@ TEST_F(FightTest, ExtremeHpNeverOverflows) {
 TEST_F(FightTest, WrongZoneAnswersAreAskedAgain) {
     console.seconds = second_where([](int v) { return v % 14 != 5; });
     EXPECT_EQ(fight_with(EnemyKind::Robber, 100, "0 x\n4\n2\n"), 0);
-    EXPECT_EQ(count_of(plain(), "Неправильный ввод!Введите заново..."), 3);
+    EXPECT_EQ(count_of(plain(), fixture::shared_string("game_texts", "wrong_input")), 3);
     EXPECT_NE(out().find(monster_hp(140)), std::string::npos);  // 150 - 10 by the body
 }

@@ -18,6 +18,7 @@
 #include "hero/items.h"
 #include "save/save_files.h"
 #include "support/game_test.h"
+#include "support/route_fixture.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(Cp1251Test, PacingTicksOncePerCharacter) {
 
 // Each refused character at a yes/no question gets exactly one message.
 TEST_F(Cp1251Test, ACyrillicAnswerToAYesNoQuestionIsOneRefusalPerLetter) {
-    const std::string msg = "\t\t\tНеправильный ввод!Введите заново...\n";
+    const std::string msg = "\t\t\t" + fixture::shared_string("game_texts", "wrong_input") + "\n";
     struct Row {
         std::string typed;
         int refusals;
@@ -100,7 +101,7 @@ TEST_F(Cp1251Test, ACyrillicNameIsSavedAndLoadedInTheCodePage) {
     run([&] { hero.setData(con); });
     const std::string bytes = "\xD9\xB8\xEA\xE8\xED";  // Щ ё к и н
     EXPECT_EQ(hero.name, bytes);
-    EXPECT_NE(plain().find("~" + bytes + "~ По образу жизни - разбойник."), std::string::npos);
+    EXPECT_NE(plain().find("~" + bytes + "~ " + fixture::shared_string("chapter01_texts", "rogue")), std::string::npos);
 
     Backpack pack;
     Equipment eq;

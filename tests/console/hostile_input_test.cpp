@@ -48,7 +48,7 @@
 
 namespace {
 
-const std::string wrong = "Неправильный ввод!Введите заново...";
+const std::string wrong = fixture::shared_string("game_texts", "wrong_input");
 const std::string wrong_line = "\t\t\t" + wrong + "\n";
 
 constexpr std::size_t mebibyte = std::size_t{1} << 20;
@@ -662,7 +662,7 @@ std::string ask_reading_mode(const Row& row) { return play_chapter1(row, ReadKin
 
 // The powder offer of a rogue at 10 HP with 9 units, made over and over.
 // Tokens: "[" where an offer starts (its listing of the extra inventory),
-// "o" for each "Желаете отхилить" question, "+" for each dose taken, "!" for
+// "o" for each question of the offer, "+" for each dose taken, "!" for
 // each message (it has none). Answered n once after the line.
 std::string ask_heal(const Row& row) {
     Run run;
@@ -680,9 +680,9 @@ std::string ask_heal(const Row& row) {
     expect_well_behaved(run, text, ReadKind::HealChar);
     expect_input_closed_at(run, ReadKind::HealChar);
     std::vector<Mark> marks;
-    mark_all(text, "В ячейке №1", "[", marks);
-    mark_all(text, "Желаете отхилить 70 HP Р`льехом(", "o", marks);
-    mark_all(text, "HP героя:", "+", marks);
+    mark_all(text, fixture::shared_string("hero_texts", "slot") + "1", "[", marks);
+    mark_all(text, fixture::shared_string("hero_texts", "heal_offer"), "o", marks);
+    mark_all(text, fixture::shared_string("hero_texts", "healed"), "+", marks);
     mark_messages(text, marks);
     return joined(in_order(std::move(marks)));
 }

@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "support/game_test.h"
+#include "support/route_fixture.h"
 
 class PromptsTest : public GameTest {};
 
-const std::string msg = "\t\t\tНеправильный ввод!Введите заново...\n";
+// The console's own lines: the complaint at a wrong answer, the closing pause.
+const std::string wrong_input = fixture::shared_string("game_texts", "wrong_input");
+const std::string pause_line = fixture::shared_string("game_texts", "pause");
+const std::string msg = "\t\t\t" + wrong_input + "\n";
 
 TEST_F(PromptsTest, YesNoReadsTheNextNonBlankCharacterAndLeavesTheRest) {
     struct Case {
@@ -65,7 +69,7 @@ TEST_F(PromptsTest, NumberedMenuAcceptsOneToThreeOnly) {
         int got = 0;
         EXPECT_FALSE(run([&] { got = Valid_123(con); }).has_value());
         EXPECT_EQ(got, c.answer);
-        EXPECT_EQ(count_of(plain(), "Неправильный ввод!Введите заново..."), c.messages);
+        EXPECT_EQ(count_of(plain(), wrong_input), c.messages);
         EXPECT_EQ(unread(), c.left);
     }
 }
@@ -77,11 +81,11 @@ TEST_F(PromptsTest, EndOfInputEndsTheGameWithoutLooping) {
         clear_out();
         type(input);
         EXPECT_EQ(run([&] { Valid_123(con); }), 0);
-        EXPECT_LE(count_of(plain(), "Неправильный ввод!"), 1);
+        EXPECT_LE(count_of(plain(), wrong_input), 1);
         clear_out();
         type(input);
         EXPECT_EQ(run([&] { Valid_y_n(con); }), 0);
-        EXPECT_LE(count_of(plain(), "Неправильный ввод!"), 3);
+        EXPECT_LE(count_of(plain(), wrong_input), 3);
     }
     EXPECT_FALSE(file_exists("outfile.txt"));
     EXPECT_FALSE(file_exists("DeadFile.txt"));
@@ -93,5 +97,5 @@ TEST_F(PromptsTest, KeyWaitAndPause) {
         pause_game(con);
     });
     EXPECT_EQ(console.keys, 2);
-    EXPECT_EQ(out(), "{key}Для продолжения нажмите любую клавишу . . .{key}\n");
+    EXPECT_EQ(out(), "{key}" + pause_line + "{key}\n");
 }

@@ -69,7 +69,7 @@ TEST(WrapRule, BreaksAtTheLastBlankBeforeTheEdge) {
         {"a tab with no room left ends the line", "abcdefghij\tk", {0, true}, 12,
          "abcdefghij\nk", {1, false}},
         {"three tabs of indentation with no room after them: the word starts the row",
-         "\t\t\tНеправильный", {0, true}, 30, "Неправильный", {12, false}},
+         "\t\t\tНеподходящий", {0, true}, 30, "Неподходящий", {12, false}},
         {"a line set by tabs that crosses the edge starts its row at column 0, no row of tabs above",
          "\t\t\tHP гостя:90\n", {0, true}, 30, "HP гостя:90\n", {0, true}},
         {"after text on the row, the line set by tabs starts the next row", "ab\t\t\tHP гостя:90\n",
@@ -194,8 +194,8 @@ TEST_F(WrappedConsole, AWordPrintedInPiecesGoesDownWhole) {
 TEST_F(WrappedConsole, IndentationPrintedApartFromItsWord) {
     window(30);
     tabulation3(con);
-    con << "Неправильный" << '\n';
-    EXPECT_EQ(out(), "Неправильный\n");
+    con << "Неподходящий" << '\n';
+    EXPECT_EQ(out(), "Неподходящий\n");
 }
 
 TEST_F(WrappedConsole, OnAWideWindowTheSeparatorEndsItsRowAndWordsWrapAt80) {

@@ -12,7 +12,7 @@ import subprocess
 import tempfile
 from pathlib import Path
 
-from tests import constants
+from tests import constants, texts
 from tests.e2e.drivers import (  # noqa: F401
     BUILD_DIR, CLOCK_LIB_DIR, HANG_GUARD, LINUX_EXE, REPO_ROOT, WIN32_EXE, WIN64_EXE,
 )
@@ -53,22 +53,9 @@ WRONG_INPUT = "\t\t\t" + constants.WRONG_INPUT
 LOADING = constants.LOADING
 PAUSE_MESSAGE = constants.PAUSE_MESSAGE
 
-T2, T3 = "\t\t", "\t\t\t"
 # The eleven loading tips with their indentation; the leading spaces belong
 # to the texts.
-TIPS = [
-    T2 + "    *Не забывайте хилиться после каждого боя!*",
-    T2 + "    *Хобголины уязвимы для ударов в голову!*",
-    T3 + "    *У динохрестов слабые лапы!*",
-    T3 + "    *Чаще лечись,будь за ЗОЖ!*",
-    T3 + "    *Не спеши с выводами.Думай!*",
-    T3 + "    *Риск не всегда оправдан!*",
-    T2 + "     *Р`льех и правда так хорош,как говорят!*",
-    T3 + "    *Люди-зло и добро одновременно!*",
-    T3 + "    *Читайте между строк!*",
-    T2 + "  *Мог бы и сам подсказку придумать,умник!*",
-    T3 + "    *Гоблинов бей без жалости,они плохие!*",
-]
+TIPS = [texts.text("game_texts", "tip%d" % n) for n in range(1, 12)]
 
 SAVE_FILES = constants.SAVE_FILES
 

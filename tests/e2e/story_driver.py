@@ -30,6 +30,14 @@ from tests.constants import AUTOSAVE, HEAL_MORE_QUESTION, HOPELESS_ZONE_QUESTION
 from tests.e2e.drivers import HANG_GUARD, PtyGame
 from tests.e2e.e2e_support import SGR_RE, snapshot
 
+# The inventory's and the powder's lines, from their one copy.
+SLOT = texts.text("hero_texts", "slot")
+EMPTY = texts.text("hero_texts", "empty")
+POWDER_NAME = texts.text("hero_texts", "powder")
+COUNT = texts.text("hero_texts", "count")
+HEAL_OFFER = texts.text("hero_texts", "heal_offer")
+HEALED = texts.text("hero_texts", "healed")
+
 
 # --- The games ------------------------------------------------------------------
 
@@ -349,12 +357,12 @@ class Player:
             re.escape(encoding(battle("zone_start"))) + rb"[^\r\n]*\): $|"
             + re.escape(encoding(HOPELESS_ZONE_QUESTION)) + b"$|"
             + re.escape(encoding(battle("zone_brawl"))) + b"$")
-        self.offer_re = re.compile(re.escape(encoding("Желаете отхилить 70 HP Р`льехом("))
+        self.offer_re = re.compile(re.escape(encoding(HEAL_OFFER))
                                    + rb"(\d+)" + re.escape(b")?(y/n):") + b"$")
         self.more_re = re.compile(re.escape(encoding(HEAL_MORE_QUESTION + "\n")) + b"$")
         self.hp_mark = encoding(battle("hero_hp"))
         self.autosave_mark = encoding(AUTOSAVE + "\n")
-        self.extra_list_mark = encoding("В ячейке №3 ")
+        self.extra_list_mark = encoding(SLOT + "3" + EMPTY)
         self.banner_marks = [(encoding("\t\t\t\t%s\n" % b), k) for b, k in BANNERS]
 
     # what the route waits for --------------------------------------------------
@@ -581,11 +589,12 @@ def play(players, clock, lockstep=False, whole_guard=900.0, stop_when_done=False
 # --- Reading a finished run ---------------------------------------------------------
 
 AUTOSAVE_TEXT = AUTOSAVE + "\n"
-EXTRA_LIST_RE = re.compile(r"В ячейке №1 (Р`льех|Пусто)\|Кол:(\d+)\n"
-                           r"В ячейке №2 Пусто\|Кол:0\nВ ячейке №3 Пусто\|Кол:0\n")
-HEAL_RE = re.compile(r"HP героя:(-?\d+)\n" + re.escape(HEAL_MORE_QUESTION) + r"\n")
+EXTRA_LIST_RE = re.compile(re.escape(SLOT + "1") + "(%s|%s)" % (re.escape(POWDER_NAME), re.escape(EMPTY))
+                           + re.escape(COUNT) + r"(\d+)\n"
+                           + re.escape("".join(SLOT + n + EMPTY + COUNT + "0\n" for n in "23")))
+HEAL_RE = re.compile(re.escape(HEALED) + r"(-?\d+)\n" + re.escape(HEAL_MORE_QUESTION) + r"\n")
 HERO_HP_RE = re.compile(re.escape(battle("hero_hp")) + r"(-?\d+)")
-FULL_HP_TEXT = "Вам не нужен порошок!\n"
+FULL_HP_TEXT = texts.text("hero_texts", "no_need") + "\n"
 
 
 class Chapters:
@@ -651,7 +660,7 @@ def powder_offers(chapters, first_chapter, start_powder, gains):
         elif what == "use":
             powder -= 1
         elif what == "offer":
-            shown = int(value.group(2)) if value.group(1) == "Р`льех" else 0
+            shown = int(value.group(2)) if value.group(1) == POWDER_NAME else 0
             offers.append((chapters.chapter_at(at), shown, powder,
                            text[value.end():value.end() + 60]))
         else:
@@ -697,8 +706,8 @@ def hp_chain(chapters, first_chapter, start_hp, cap=None, resets=None):
     cap (for the creator, whose cap is the game's own, up to his first HP);
     a finishing blow that ends a battle at once leaves the last turn's wound
     unseen, so the HP is then known only within the reach of that attack,
-    until the powder's offer tells: "Вам не нужен порошок!" is said only at
-    the cap.
+    until the powder's offer tells: its line for a hero who needs none is
+    said only at the cap.
     `resets` names HP that the story sets (checkpoint number: HP) in the
     chapter before that checkpoint. Returns what is known of the HP at each
     checkpoint, and the faults found."""
@@ -768,12 +777,12 @@ def mask_dice(text):
             in_battle = True
             continue
         if in_battle:
-            if line.startswith(PUNK) or line.startswith("В ячейке №"):
+            if line.startswith(PUNK) or line.startswith(SLOT):
                 in_battle = False
             else:
                 continue
-        out.append(re.sub(r"(Желаете отхилить 70 HP Р`льехом\(\d+\)\?\(y/n\):)HP героя:-?\d+",
-                          r"\1HP героя:<hp>", line))
+        out.append(re.sub("(" + re.escape(HEAL_OFFER) + r"\d+\)\?\(y/n\):" + re.escape(HEALED) + r")-?\d+",
+                          r"\1<hp>", line))
     return "\n".join(out)
 
 

@@ -26,7 +26,8 @@ import termios
 import unittest
 from pathlib import Path
 
-from tests.constants import NAME_QUESTION
+from tests import texts
+from tests.constants import LOADING, NAME_QUESTION
 from tests.e2e.drivers import HANG_GUARD, LINUX_EXE, PtyGame
 from tests.e2e.e2e_support import (
     CHECKPOINT_FILES, NEW_GAME_PROMPT as NEW_GAME_QUESTION, NEW_SET, OLD_SET, OWN_NAMES,
@@ -40,21 +41,23 @@ NOBODY = 65534
 
 def failure_line(why, old_whole=True):
     """The line a player reads when a checkpoint could not be saved."""
-    return ("Игра не сохранена: %s. %s" % (
-        why, "Прежнее сохранение цело." if old_whole else "Сохранение могло испортиться.")).encode()
+    return (NOT_SAVED + "%s. %s" % (why, OLD_WHOLE if old_whole else OLD_SPOILT)).encode()
 
 
-FAILED = "Игра не сохранена".encode()
-NO_SPACE = "на диске нет места"
-READ_ONLY = "диск только для чтения"
+NOT_SAVED = texts.text("game_texts", "not_saved")
+OLD_WHOLE = texts.text("game_texts", "old_save_whole")
+OLD_SPOILT = texts.text("game_texts", "old_save_spoilt")
+FAILED = NOT_SAVED.encode()
+NO_SPACE = texts.text("game_texts", "no_space")
+READ_ONLY = texts.text("game_texts", "read_only")
 
 
 def no_permission(file):
-    return "запись в %s запрещена" % file
+    return texts.text("game_texts", "write_to") + file + texts.text("game_texts", "forbidden")
 
 
 def not_a_file(file):
-    return "%s — не обычный файл" % file
+    return file + texts.text("game_texts", "not_a_file")
 
 
 def is_root():
@@ -141,7 +144,7 @@ class HostileFolderTest(GameTestCase):
 
     def play_checkpoint(self, cwd, as_nobody=False):
         """Plays to the checkpoint and past it; returns what was printed
-        after the key at "Автосохранение..."."""
+        after the key at the checkpoint's line."""
         game = self.start(cwd, as_nobody)
         at = game.to_autosave()
         game.send(b"k")
@@ -294,9 +297,8 @@ class HostileFolderTest(GameTestCase):
         game.next_key_wait(at + len(WHITE))
         after = bytes(game.out[at:])
         game.close()
-        self.assertIn("Игра не сохранена: папка удалена. Что с прежним сохранением, "
-                      "неизвестно.\r\n".encode(), after)
-        self.assertNotIn("Прежнее сохранение цело".encode(), after)
+        self.assertIn((texts.text("game_texts", "folder_gone") + "\r\n").encode(), after)
+        self.assertNotIn(OLD_WHOLE.encode(), after)
 
     def test_a_link_out_of_the_folder_leaves_the_files_beside_its_target_alone(self):
         d = self.folder("game")
@@ -457,7 +459,7 @@ while True:
                 game = self.start(d)
                 at = game.to_load()
                 game.next_key_wait(at)  # the loading tip: the files were read
-                self.assertIn("Идёт загрузка...".encode(), bytes(game.out[at:]))
+                self.assertIn(LOADING.encode(), bytes(game.out[at:]))
                 game.close()
 
     def test_a_name_with_control_sequences_is_shown_harmless_when_loaded(self):
@@ -489,10 +491,10 @@ while True:
         game.until(lambda: prompt in game.out, "the name question")
         mark = len(game.out)
         game.send(b"Ann\x1b]0;pwned\x07 1\n")
-        game.until(lambda: "По образу жизни - разбойник".encode() in game.out[mark:],
-                   "the rogue's description")
+        rogue = texts.text("chapter01_texts", "rogue")
+        game.until(lambda: rogue.encode() in game.out[mark:], "the rogue's description")
         out = bytes(game.out)
-        self.assertIn("~Ann^[]0;pwned^G~ По образу жизни".encode(), out)
+        self.assertIn(("~Ann^[]0;pwned^G~ " + rogue).encode(), out)
         self.assertNotIn(b"\x1b]", out)
         self.assertNotIn(b"\x07", out)
 

@@ -13,6 +13,7 @@ import time
 import unittest
 from pathlib import Path
 
+from tests import constants
 from tests.e2e.e2e_support import (
     require_linux_build,
     CLEAR, DARK_CYAN, DARK_RED, LINUX_EXE, LOAD_QUESTION, LOADING, LOGO_INDENT, LOGO_ROWS,
@@ -155,7 +156,7 @@ class TitleScreenTest(PtyTestCase):
         game.wait_for(b" ", after)
         game.settle(QUIET)
         out = game.output()[start:]
-        self.assertEqual(out.count(u("Неправильный ввод!")), 1)
+        self.assertEqual(out.count(u(constants.WRONG_INPUT)), 1)
         # The question is asked again on the next line with the reader's blank.
         self.assertTrue(out.endswith(u(WRONG_INPUT) + CRLF + b" "), out[-120:])
         self.assertTrue(game.running())
@@ -325,7 +326,7 @@ class EndOfInputTest(PtyTestCase):
         self.assert_terminal_restored(game)
         self.assert_prompt_on_a_row_of_its_own(game)
         # No message was printed for the closed input.
-        self.assertNotIn(u("Неправильный ввод!"), game.output())
+        self.assertNotIn(u(constants.WRONG_INPUT), game.output())
 
     def assert_prompt_on_a_row_of_its_own(self, game):
         # Ctrl-D echoes nothing: the question's row is ended after the
@@ -336,7 +337,7 @@ class EndOfInputTest(PtyTestCase):
         game = self.start()
         self.through_title(game)
         game.send(b"y\n")
-        game.wait_for(u("Введите имя своего героя:"))
+        game.wait_for(u(constants.NAME_QUESTION))
         game.settle(QUIET)
         game.send(b"\x04")
         self.assertEqual(game.wait_exit(), 0)

@@ -124,7 +124,7 @@ class BoundedReadsTest(unittest.TestCase):
                 # No new game, a load, and play until the first question.
                 status, out, peak = run_piped(d, [b"n\ny\n"])
                 self.assertEqual(status, 0, out[-300:])
-                self.assertIn("Идёт загрузка...".encode(), out)
+                self.assertIn(constants.LOADING.encode(), out)
                 self.assertIsNotNone(peak, "the game ended before its first question")
                 self.assertLess(peak, MEMORY_CAP_KIB)
                 self.assertEqual(leftovers(d), [])

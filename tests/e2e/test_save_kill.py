@@ -38,6 +38,7 @@ import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
+from tests import texts
 from tests.e2e.drivers import HANG_GUARD, LINUX_EXE, PtyGame
 from tests.e2e.e2e_support import (
     CHECKPOINT_FILES, MARKER, NEW_GAME_PROMPT, NEW_SET, OLD_SET, OTHER_FILES,
@@ -246,7 +247,7 @@ class KillAfterNewGameTest(unittest.TestCase):
         self.assertEqual([o for o in outcomes if o[1]], [])
 
 
-FAILED_LINE = "Игра не сохранена".encode()
+FAILED_LINE = texts.text("game_texts", "not_saved").encode()
 
 
 class TwoGamesInOneFolderTest(unittest.TestCase):

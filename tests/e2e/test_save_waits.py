@@ -14,14 +14,16 @@ import time
 import unittest
 from pathlib import Path
 
-from tests.constants import AUTOSAVE, LOCK_FILE, LOCK_WAIT_LINE, PAUSE_MESSAGE
+from tests import texts
+from tests.constants import AUTOSAVE, LOADING, LOCK_FILE, LOCK_WAIT_LINE, PAUSE_MESSAGE
 from tests.e2e.drivers import (FILE_HOLDER, HANG_GUARD, LINUX_EXE, WIN64_EXE, WINE, PtyGame,
                                prepare_wine, run_wine, wine_env)
 from tests.e2e.e2e_support import (CHECKPOINT_FILES, NEW_SET, OLD_SET, leftovers,
                                    require_linux_build, snapshot, write_old_checkpoint)
 
-NOT_SAVED = "Игра не сохранена"
-UNREAD_LINE = "Сохранение не загружено: Name_hero.txt занят другой программой."
+NOT_SAVED = texts.text("game_texts", "not_saved")
+UNREAD_LINE = (texts.text("game_texts", "not_loaded") + "Name_hero.txt"
+               + texts.text("game_texts", "taken_by_another"))
 
 
 def checkpoint_of(directory):
@@ -122,7 +124,7 @@ class UnreadableSaveUnderWineTest(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertIn(UNREAD_LINE + "\n", text)
         self.assertIn(PAUSE_MESSAGE, text.split(UNREAD_LINE, 1)[1])
-        self.assertNotIn("Идёт загрузка", text)
+        self.assertNotIn(LOADING, text)
         self.assertEqual(snapshot(folder), before)
 
 

@@ -36,7 +36,7 @@ from tests.e2e.drivers import (
     wine_env,
 )
 from tests.constants import AUTOSAVE as AUTOSAVE_LINE
-from tests.constants import MODE_QUESTION, NAME_QUESTION, NEW_GAME_QUESTION
+from tests.constants import LOAD_QUESTION, MODE_QUESTION, NAME_QUESTION, NEW_GAME_QUESTION, TITLE
 from tests.e2e.e2e_support import SGR_RE, FixedClock, require_linux_build
 
 AUTOSAVE = AUTOSAVE_LINE.encode()
@@ -191,7 +191,7 @@ class ScreenOfChapterOneTest(unittest.TestCase):
         for cols in WIDTHS:
             with self.subTest(cols=cols):
                 screen = "\n".join(self.screens[cols])
-                self.assertIn("Автосохранение...", screen)
+                self.assertIn(AUTOSAVE_LINE, screen)
                 self.assertIn(HERO_HP, screen)
                 self.assertIn(ZONE_PROMPT.decode(), screen)
 
@@ -465,10 +465,10 @@ class StoppedAndContinuedTest(unittest.TestCase):
         return self.window.wait_for_row(PROMPT + "fg", start=True)[1:]
 
     def test_the_question_is_drawn_again_and_answered_after_fg(self):
-        self.window.wait_for_row("~Drakmoor~")
+        self.window.wait_for_row(TITLE)
         self.settled()
         self.window.send("k")
-        question = "Желаете начать новую игру(y/n):"
+        question = NEW_GAME_QUESTION
         self.window.wait_for_row(question)
         self.settled()
         after = self.stop_and_continue()
@@ -476,13 +476,13 @@ class StoppedAndContinuedTest(unittest.TestCase):
         self.assertEqual(after[-1].strip(), question, after)
         self.window.type("n")
         self.window.send("Enter")
-        rows = self.window.wait_for_row("Желаете загрузить сохранение(y/n):")
-        self.assertEqual(rows[-1].strip(), "Желаете загрузить сохранение(y/n):")
+        rows = self.window.wait_for_row(LOAD_QUESTION)
+        self.assertEqual(rows[-1].strip(), LOAD_QUESTION)
 
     def test_the_title_is_drawn_again_at_its_key_wait(self):
-        self.window.wait_for_row("~Drakmoor~")
+        self.window.wait_for_row(TITLE)
         self.settled()
         after = self.stop_and_continue()
-        self.assertEqual(after[-1].strip(), "~Drakmoor~", after)
+        self.assertEqual(after[-1].strip(), TITLE, after)
         self.window.send("k")
-        self.window.wait_for_row("Желаете начать новую игру(y/n):")
+        self.window.wait_for_row(NEW_GAME_QUESTION)

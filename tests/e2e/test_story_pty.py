@@ -30,7 +30,7 @@ import time
 import unittest
 from pathlib import Path
 
-from tests import constants
+from tests import constants, texts
 from tests.e2e.e2e_support import (
     require_linux_build,
     DARK_CYAN, FIRST_SECOND, LINUX_EXE, LOAD_QUESTION, NEW_GAME_QUESTION, PAUSE_MESSAGE,
@@ -247,7 +247,7 @@ class StoryTest(unittest.TestCase):
         for ch, shown, expected, after in offers:
             self.assertEqual(shown, expected, "powder offered in chapter %d" % ch)
             if expected == 0:
-                self.assertTrue(after.startswith("Порошок кончился!\n"), after)
+                self.assertTrue(after.startswith(texts.text("hero_texts", "run_out") + "\n"), after)
         self.assertEqual(offers[0][1], 0, "no powder yet at the first block of chapter 2")
         heals = text.count(constants.HEAL_MORE_QUESTION)
         self.assertEqual(heals, len(HEALED_IN))
@@ -292,7 +292,7 @@ class StoryTest(unittest.TestCase):
                              "battles of chapter %d" % ch)
         met = len(FROM_6.coins_met(10, chapters.of(10)))
         # The flask was handed over once; chapter 10 finds none.
-        self.assertEqual(text.count("Предмет удалён!"), 1)
+        self.assertEqual(text.count(texts.text("hero_texts", "removed")), 1)
 
         start = FROM_6.load
         offers, powder_at = powder_offers(chapters, 6, start["powder"], FROM_6.powder_gains())

@@ -34,7 +34,8 @@ from tests.e2e.drivers import (
     wine_command, wine_env,
 )
 from tests.constants import AUTOSAVE as AUTOSAVE_LINE
-from tests.constants import MODE_QUESTION, NAME_QUESTION, NEW_GAME_QUESTION, TITLE
+from tests import texts
+from tests.constants import MODE_QUESTION, NAME_QUESTION, NEW_GAME_QUESTION, TITLE, WRONG_INPUT
 from tests.e2e.e2e_support import SGR_RE, require_linux_build, run_without_terminal
 
 WIDTH = 60
@@ -316,7 +317,7 @@ class WrappedChapterOneTest(unittest.TestCase):
             # On the window of 60 columns keys were pressed during the
             # separators before the battle's zone prompts and before the
             # guard's question; none of them was read as (part of) an answer.
-            self.assertNotIn("Неправильный ввод!".encode(), out)
+            self.assertNotIn(WRONG_INPUT.encode(), out)
             self.assertIn(ZONE_PROMPT, out)
 
 
@@ -433,7 +434,8 @@ class KeyFinishesAParagraphTest(unittest.TestCase):
         return result
 
 
-CREATOR_LINE = "Вы истинный Бог и создатель этого мира,Ваша сила безгранична"
+# The creator's line: 60 characters, a row of the Wine window exactly.
+CREATOR_LINE = texts.text("chapter01_texts", "creator")
 
 
 class WineConsoleTest(unittest.TestCase):

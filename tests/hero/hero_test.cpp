@@ -4,6 +4,16 @@
 #include <vector>
 
 #include "support/game_test.h"
+#include "support/route_fixture.h"
+
+namespace {
+
+// The hero's lines, from their one copy; the name question, the classes'
+// first lines and the creator's lines are chapter 1's.
+std::string hero_line(const char* name) { return fixture::shared_string("hero_texts", name); }
+std::string chapter1_line(const char* name) { return fixture::shared_string("chapter01_texts", name); }
+
+}  // namespace
 
 class HeroTest : public GameTest {};
 
@@ -25,29 +35,28 @@ TEST_F(HeroTest, CreationByAnswer) {
         std::string marker;  // a line the class prints
         std::string left;    // unread input afterwards
     };
+    const std::string unmarried = hero_line("unmarried") + "\n";
+    const std::string creator = chapter1_line("creator");
+    const std::string tramp = hero_line("tramp") + "\n";
     const std::vector<Case> cases = {
         {"rogue", "Иван 1\n", "Иван", 1, 220, 10, true,
-         "~Иван~ По образу жизни - разбойник.\nХитёр,жаден,скользкий словно уж.Красиво говорит и "
-         "любит сочную драку.\nХарактер жестокий...\nНе женат...\n" + dash80,
+         "~Иван~ " + chapter1_line("rogue") + "\n" + hero_line("rogue_manner") + "\n" + hero_line("rogue_temper") +
+             "\n" + unmarried + dash80,
          "\n"},
         {"swordsman", "Bob\n2\n", "Bob", 2, 240, 30, true,
-         "~Bob~ По образу жизни - мечник.\nМолодой воин,отличник боевой подготовки!\nВспыльчив,не "
-         "любит гоблинов.\nХарактер скрытный.\nНе женат...\n" + dash80,
+         "~Bob~ " + chapter1_line("swordsman") + "\n" + hero_line("swordsman_youth") + "\n" +
+             hero_line("swordsman_manner") + "\n" + hero_line("swordsman_temper") + "\n" + unmarried + dash80,
          "\n"},
-        {"fishman by the unlisted answer 3", "Fish 3\n", "Fish", 3, 250, 20, true,
-         "Вы,сука,счастливчик!Ктулху наделил Вас телом рыболюда!\n", "\n"},
-        {"creator by the unlisted answer 4", "God 4\n", "God", 4, 99999, 99999, true,
-         "Вы истинный Бог и создатель этого мира,Ваша сила безгранична", "\n"},
-        {"creator by the name Vuviviz, no class prompt", "Vuviviz\n1\n", "Vuviviz", 4, 99999,
-         99999, false, "Вы истинный Бог и создатель этого мира", "\n1\n"},
-        {"creator by the name Oru", "Oru\n", "Oru", 4, 99999, 99999, false,
-         "Вы истинный Бог", "\n"},
-        {"another letter case is not the creator", "vuviviz 5\n", "vuviviz", 0, 10, -10, true,
-         "Вы тупой нищебродный бомж!У вас нихуя нет!\n", "\n"},
-        {"tramp by 0", "T 0\n", "T", 0, 10, -10, true, "Вы тупой нищебродный бомж!", "\n"},
-        {"tramp by a negative number", "T -1\n", "T", 0, 10, -10, true, "Вы тупой", "\n"},
-        {"tramp by a word; the rest of its line is dropped", "T abc def\nn\n", "T", 0, 10, -10,
-         true, "Вы тупой", "n\n"},
+        {"fishman by the unlisted answer 3", "Fish 3\n", "Fish", 3, 250, 20, true, hero_line("fishman") + "\n", "\n"},
+        {"creator by the unlisted answer 4", "God 4\n", "God", 4, 99999, 99999, true, creator, "\n"},
+        {"creator by the name Vuviviz, no class prompt", "Vuviviz\n1\n", "Vuviviz", 4, 99999, 99999, false, creator,
+         "\n1\n"},
+        {"creator by the name Oru", "Oru\n", "Oru", 4, 99999, 99999, false, creator, "\n"},
+        {"another letter case is not the creator", "vuviviz 5\n", "vuviviz", 0, 10, -10, true, tramp, "\n"},
+        {"tramp by 0", "T 0\n", "T", 0, 10, -10, true, tramp, "\n"},
+        {"tramp by a negative number", "T -1\n", "T", 0, 10, -10, true, tramp, "\n"},
+        {"tramp by a word; the rest of its line is dropped", "T abc def\nn\n", "T", 0, 10, -10, true, tramp,
+         "n\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,8 +70,8 @@ TEST_F(HeroTest, CreationByAnswer) {
         EXPECT_EQ(hero.hp, c.hp);
         EXPECT_EQ(hero.defence, c.defence);
         const std::string text = plain();
-        EXPECT_EQ(text.rfind("Введите имя своего героя:", 0), 0u);
-        EXPECT_EQ(count_of(text, "Выберите класс героя:(1-Разбойник/2-Мечник):"), c.class_prompt ? 1 : 0);
+        EXPECT_EQ(text.rfind(chapter1_line("name"), 0), 0u);
+        EXPECT_EQ(count_of(text, hero_line("class_question")), c.class_prompt ? 1 : 0);
         EXPECT_NE(text.find(c.marker), std::string::npos) << text;
         EXPECT_EQ(unread(), c.left);
     }
@@ -73,9 +82,7 @@ TEST_F(HeroTest, CreatorLineIsRedAndWaitsForAKey) {
     Hero hero;
     hero.reading_mode = false;  // not chosen yet: smooth
     run([&] { hero.setData(con); });
-    EXPECT_NE(out().find("\n{4/0}Вы истинный Бог и создатель этого мира,Ваша сила безгранична{key}\n{15/0}"),
-              std::string::npos)
-        << out();
+    EXPECT_NE(out().find("\n{4/0}" + chapter1_line("creator") + "{key}\n{15/0}"), std::string::npos) << out();
     // 60 characters at 25 ms.
     EXPECT_EQ(console.total_sleep_us(), 60 * 25000);
 }
@@ -84,7 +91,7 @@ TEST_F(HeroTest, NameReadWaitsForAWordAndEndsWithInput) {
     type("\n\n");
     Hero hero;
     EXPECT_EQ(run([&] { hero.setData(con); }), 0);
-    EXPECT_EQ(plain(), "Введите имя своего героя:");
+    EXPECT_EQ(plain(), chapter1_line("name"));
 }
 
 TEST_F(HeroTest, ShowByClass) {
@@ -94,10 +101,10 @@ TEST_F(HeroTest, ShowByClass) {
         bool extra_empty_line;
     };
     const std::vector<Case> cases = {
-        {1, "Вы всё детство учились у лучших воров провинции Мазурик и стали авторитетным разбойником по кличке Иван.\n", false},
+        {1, hero_line("rogue_sheet") + "Иван.\n", false},
         {2, "", false},
-        {3, "Выш класс Благославленный богом.Ктулху точно Вас любит.\n", true},
-        {4, "Вы Создатель,ничто не истинно перед Вашим могуществом.\n", false},
+        {3, hero_line("fishman_sheet") + "\n", true},
+        {4, chapter1_line("creator_sheet") + "\n", false},
         {0, "", true},
     };
     for (const Case& c : cases) {
@@ -110,7 +117,7 @@ TEST_F(HeroTest, ShowByClass) {
         hero.defence = -10;
         run([&] { hero.show(con); });
         const std::string text = plain();
-        EXPECT_EQ(text.rfind("HP:77\nЗащита у Вас:-10\n", 0), 0u) << text;
+        EXPECT_EQ(text.rfind("HP:77\n" + hero_line("defence") + "-10\n", 0), 0u) << text;
         EXPECT_NE(text.find(c.first_bio_line), std::string::npos) << text;
         EXPECT_EQ(text.size() >= 2 && text.substr(text.size() - 2) == "\n\n", c.extra_empty_line) << text;
     }
@@ -123,7 +130,7 @@ TEST_F(HeroTest, SwordsmanBiographyBreaksAfterNa) {
     const std::string text = plain();
     EXPECT_NE(text.find(" на \n"), std::string::npos) << text;
     EXPECT_NE(text.find("Сынов Марса"), std::string::npos);
-    EXPECT_NE(text.find("А в 18 лет получил грамоту Сынов Марса\n"), std::string::npos);
+    EXPECT_NE(text.find(hero_line("swordsman_sheet_end") + "\n"), std::string::npos);
     // HP, defence and four lines of biography.
     EXPECT_EQ(count_of(text, "\n"), 6);
 }
@@ -132,7 +139,7 @@ TEST_F(HeroTest, UnknownClassShowsOnlyTheNumbers) {
     Hero hero;
     hero.hero_class = 9;
     run([&] { hero.show(con); });
-    EXPECT_EQ(plain(), "HP:150\nЗащита у Вас:10\n");
+    EXPECT_EQ(plain(), "HP:150\n" + hero_line("defence") + "10\n");
 }
 
 TEST_F(HeroTest, CopiesAreIndependent) {

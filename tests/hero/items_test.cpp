@@ -3,6 +3,22 @@
 #include <string>
 
 #include "support/game_test.h"
+#include "support/route_fixture.h"
+
+namespace {
+
+// The inventory's lines, from their one copy.
+std::string hero_line(const char* name) { return fixture::shared_string("hero_texts", name); }
+const std::string removed = hero_line("removed") + "\n\n";
+const std::string empty = hero_line("empty");
+const std::string count = hero_line("count");
+
+// One slot's line: the slot's words, its number, the name.
+std::string slot(int number, const std::string& name) {
+    return hero_line("slot") + std::to_string(number) + name + "\n";
+}
+
+}  // namespace
 
 class ItemsTest : public GameTest {
 protected:
@@ -52,7 +68,7 @@ TEST_F(ItemsTest, BackpackAddFindRemove) {
     run([&] { pack.delete_item_id(con, air_gas); });
     EXPECT_EQ(plain(), "");
     run([&] { pack.delete_item_id(con, Keys); });
-    EXPECT_EQ(plain(), "Предмет удалён!\n\n");
+    EXPECT_EQ(plain(), removed);
     EXPECT_EQ(pack.slots[0].id, 0);  // nothing moves up
     EXPECT_EQ(pack.slots[1].id, Empty_Flask);
 }
@@ -61,7 +77,7 @@ TEST_F(ItemsTest, RemovingAnItemHeldTwiceClearsBoth) {
     pack.slots[1].id = Sword;
     pack.slots[4].id = Sword;
     run([&] { pack.delete_item_id(con, Sword); });
-    EXPECT_EQ(count_of(plain(), "Предмет удалён!\n\n"), 2);
+    EXPECT_EQ(count_of(plain(), removed), 2);
     EXPECT_FALSE(pack.find(Sword));
 }
 
@@ -81,15 +97,20 @@ TEST_F(ItemsTest, BackpackListing) {
     pack.slots[4].id = 99;  // no name: not listed
     pack.slots[5].id = -3;
     run([&] { pack.show_invent(con); });
-    EXPECT_EQ(plain(),
-              "В ячейке №1 Меч\nВ ячейке №2 Пусто\nВ ячейке №3Епигон Тварей\n"
-              "В ячейке №4Фляга с горючей смесью\n");
+    EXPECT_EQ(plain(), slot(1, hero_line("sword")) + slot(2, empty) + slot(3, hero_line("epigon")) +
+                           slot(4, hero_line("fire_flask")));
 }
 
 TEST_F(ItemsTest, EveryBackpackName) {
     const std::pair<int, std::string> names[] = {
-        {0, " Пусто"},         {1, " Меч"},          {2, " Кинжал"},        {3, " Мини-Бастард"},
-        {20, " Пустая фляга"}, {21, " Ржавые ключи"}, {22, "Епигон Тварей"}, {23, "Фляга с горючей смесью"},
+        {0, empty},
+        {1, hero_line("sword")},
+        {2, hero_line("dagger")},
+        {3, hero_line("bastard")},
+        {20, hero_line("empty_flask")},
+        {21, hero_line("rusty_keys")},
+        {22, hero_line("epigon")},
+        {23, hero_line("fire_flask")},
     };
     for (const auto& [id, name] : names) {
         SCOPED_TRACE(id);
@@ -104,7 +125,7 @@ TEST_F(ItemsTest, EquipmentListsOnlyWeapons) {
     eq.slots[2].id = Bastard;
     eq.slots[3].id = 0;
     run([&] { eq.show_eqip(con); });
-    EXPECT_EQ(plain(), "В ячейке №1 Кинжал\nВ ячейке №3 Мини-Бастард\nВ ячейке №4 Пусто\n");
+    EXPECT_EQ(plain(), slot(1, hero_line("dagger")) + slot(3, hero_line("bastard")) + slot(4, empty));
 }
 
 TEST_F(ItemsTest, PowderStacksInItsSlot) {
@@ -116,7 +137,8 @@ TEST_F(ItemsTest, PowderStacksInItsSlot) {
     EXPECT_EQ(dop.find(1), 5);
     EXPECT_EQ(dop.find(7), 0);
     run([&] { dop.show_dop_invent(con); });
-    EXPECT_EQ(plain(), "В ячейке №1 Р`льех|Кол:5\nВ ячейке №2 Пусто|Кол:0\nВ ячейке №3 Пусто|Кол:0\n");
+    EXPECT_EQ(plain(), slot(1, hero_line("powder") + count + "5") + slot(2, empty + count + "0") +
+                           slot(3, empty + count + "0"));
 }
 
 TEST_F(ItemsTest, PushOfAPresentIdDoesNotTouchTheGivenSlot) {
@@ -137,7 +159,7 @@ TEST_F(ItemsTest, LastUnitEmptiesTheSlotAndTheNextGainReusesIt) {
     EXPECT_EQ(dop.slots[0].count, 0);
     EXPECT_EQ(dop.find(1), 0);
     run([&] { dop.show_dop_invent(con); });
-    EXPECT_EQ(count_of(plain(), "Пусто|Кол:0"), 3);
+    EXPECT_EQ(count_of(plain(), empty + count + "0\n"), 3);
     dop.push_id(dop.kol_zap(), 1, 2);
     EXPECT_EQ(dop.slots[0].id, 1);
     EXPECT_EQ(dop.slots[0].count, 2);
@@ -149,5 +171,5 @@ TEST_F(ItemsTest, ExtraInventoryListsOnlyKnownIds) {
     dop.slots[1].id = 9;
     dop.slots[1].count = 3;
     run([&] { dop.show_dop_invent(con); });
-    EXPECT_EQ(plain(), "В ячейке №1 Р`льех|Кол:2\nВ ячейке №3 Пусто|Кол:0\n");
+    EXPECT_EQ(plain(), slot(1, hero_line("powder") + count + "2") + slot(3, empty + count + "0"));
 }

@@ -9,6 +9,7 @@
 #include "hero/hero.h"
 #include "save/save_files.h"
 #include "support/game_test.h"
+#include "support/route_fixture.h"
 
 class HeroNameTest : public GameTest {
 protected:
@@ -58,7 +59,7 @@ TEST_F(HeroNameTest, ATypedNameIsShownHarmlessAndSavedAsTyped) {
     run([&] { hero.setData(con); });
     EXPECT_EQ(hero.name, name);
     const std::string text = plain();
-    EXPECT_NE(text.find("~A^[]0;pwned^G^[[2JB~ По образу жизни - разбойник."), std::string::npos)
+    EXPECT_NE(text.find("~A^[]0;pwned^G^[[2JB~ " + fixture::shared_string("chapter01_texts", "rogue")), std::string::npos)
         << text;
     EXPECT_EQ(text.find('\x1b'), std::string::npos);
     EXPECT_EQ(text.find('\x07'), std::string::npos);

@@ -78,27 +78,31 @@ Route hydroponi(int& hp, int bite) {
     return r;
 }
 
+// The powder's lines, from their one copy.
+static std::string hero_line(const char* name) { return fixture::shared_string("hero_texts", name); }
+
 Route extra_list(int powder) {
-    return {line(powder > 0 ? "В ячейке №1 Р`льех|Кол:" + std::to_string(powder) : "В ячейке №1 Пусто|Кол:0"),
-            line("В ячейке №2 Пусто|Кол:0"), line("В ячейке №3 Пусто|Кол:0")};
+    const std::string slot = hero_line("slot"), count = hero_line("count"), empty = hero_line("empty");
+    const std::string first = powder > 0 ? hero_line("powder") + count + std::to_string(powder) : empty + count + "0";
+    return {line(slot + "1" + first), line(slot + "2" + empty + count + "0"), line(slot + "3" + empty + count + "0")};
 }
-Route heal_none() { return extra_list(0) + line("Порошок кончился!"); }
+Route heal_none() { return extra_list(0) + line(hero_line("run_out")); }
 Route heal_refused(int powder) {
-    return extra_list(powder) + Route{text("Желаете отхилить 70 HP Р`льехом(" + std::to_string(powder) + ")?(y/n):"),
+    return extra_list(powder) + Route{text(hero_line("heal_offer") + std::to_string(powder) + ")?(y/n):"),
                                       read(ReadKind::HealChar)};
 }
 Route heal_one(int powder, int hp_after) {
-    return heal_refused(powder) + Route{line("HP героя:" + std::to_string(hp_after)), line("Пополнить ещё хп?(y/n):"),
-                                        read(ReadKind::HealChar)};
+    return heal_refused(powder) + Route{line(hero_line("healed") + std::to_string(hp_after)),
+                                        line(hero_line("heal_more")), read(ReadKind::HealChar)};
 }
 
 int heal_cap(int hero_class) { return class_row(hero_class).hp; }
 
 Route heal_offer(int cap, int& hp, int& powder, bool one_dose) {
     Route r = extra_list(powder);
-    if (hp == cap) return r + line("Вам не нужен порошок!");
+    if (hp == cap) return r + line(hero_line("no_need"));
     if (hp > cap) return r;
-    if (powder == 0) return r + line("Порошок кончился!");
+    if (powder == 0) return r + line(hero_line("run_out"));
     if (!one_dose) return heal_refused(powder);
     const int offered = powder;
     --powder;

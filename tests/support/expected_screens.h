@@ -5,6 +5,7 @@
 #include <string>
 
 #include "expected_logo.h"
+#include "support/route_fixture.h"
 
 namespace expected {
 
@@ -16,12 +17,21 @@ inline std::string logo() {
     return s + "{15/0}";
 }
 
+// One of the game's own lines (tests/data/texts/game_texts.txt).
+inline std::string game_text(const std::string& name) { return fixture::shared_string("game_texts", name); }
+
 // Everything up to and including the key wait of the title.
 inline std::string title() {
-    return "\n" + logo() + "\n" + "{4/0}\t\t\t        ~Drakmoor~\n{15/0}" + "\n" + "{key}";
+    return "\n" + logo() + "\n" + "{4/0}\t\t\t        " + game_text("title") + "\n{15/0}" + "\n" + "{key}";
 }
 
-inline const std::string new_game_question = "{3/0}\t\t\tЖелаете начать новую игру(y/n):{15/0} ";
-inline const std::string load_question = "{3/0}\t\t\tЖелаете загрузить сохранение(y/n):{15/0} ";
+inline const std::string new_game_question = "{3/0}\t\t\t" + game_text("new_game") + "{15/0} ";
+inline const std::string load_question = "{3/0}\t\t\t" + game_text("load") + "{15/0} ";
+
+// The loading screen, yellow, with tip n (1 to 11) behind its tabs.
+inline std::string loading_screen(int n) {
+    return "{cls}\n\t\t\t\t{14/0}" + game_text("loading") + "\n{15/0}" + logo() + "{14/0}" +
+           game_text("tip" + std::to_string(n)) + "\n{key}{15/0}{cls}";
+}
 
 }  // namespace expected

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "support/route_fixture.h"
+
 namespace golden {
 
 Piece text(std::string bytes) { return Piece{Piece::Kind::Text, std::move(bytes)}; }
@@ -27,7 +29,7 @@ Piece find(std::vector<Piece> pieces) {
 
 Route para(const std::string& bytes) { return {text(bytes), key(), newline()}; }
 Piece punk() { return text(std::string(80, '-')); }
-Route checkpoint() { return {colour(14), line("Автосохранение..."), key(), colour(15)}; }
+Route checkpoint() { return {colour(14), line(fixture::shared_string("game_texts", "autosave")), key(), colour(15)}; }
 
 Route operator+(Route a, const Route& b) {
     a.insert(a.end(), b.begin(), b.end());

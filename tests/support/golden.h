@@ -53,7 +53,7 @@ Piece find(std::vector<Piece> pieces);
 Route para(const std::string& bytes);
 // The 80 dashes of the separator.
 Piece punk();
-// The checkpoint: "Автосохранение..." in its colours and a key wait.
+// The checkpoint: its line (game_texts.txt) in its colours and a key wait.
 Route checkpoint();
 
 // Joins pieces and routes into one route.

@@ -44,6 +44,9 @@ WRONG = constants.WRONG_INPUT
 NEW_GAME_Q = constants.NEW_GAME_QUESTION
 LOAD_Q = constants.LOAD_QUESTION
 AUTOSAVE = constants.AUTOSAVE
+TITLE = constants.TITLE
+NAME_Q = constants.NAME_QUESTION
+NOT_SAVED = texts.text("game_texts", "not_saved")
 CHAPTER_2 = texts.text("chapter02_texts", "stage")
 # Chapter 1: its title, the death warning, the first paragraph of the
 # charter, the guard's offer and the execution that taking it ends in.
@@ -238,7 +241,7 @@ class PageTest(unittest.TestCase):
             last = scr.last_line()
             if os.environ.get("TQ_WEB_DEBUG"):
                 print("%-12s %s" % (waiting, last[-70:]), file=sys.stderr)
-            if "Идёт загрузка..." in scr.text:
+            if LOADING in scr.text:
                 self.saw_loading = scr.text
             if waiting == "key":
                 self.press()
@@ -269,7 +272,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(len(logo), 32, scr.text)
         for i in logo:
             self.assertEqual(set(scr.rows[i]["fg"][15:65]), {DARK_RED}, scr.lines[i])
-        self.assertEqual(scr.colours("~Drakmoor~"), {DARK_RED})
+        self.assertEqual(scr.colours(TITLE), {DARK_RED})
         shot = Path(os.environ.get("TQ_WEB_SHOT", BUILD / "web-title.png"))
         self.page.screenshot(shot)
         self.assertGreater(shot.stat().st_size, 10000)
@@ -297,7 +300,7 @@ class PageTest(unittest.TestCase):
         self.type("н")
         self.assertEqual(self.wait(), "class")
         scr = self.screen()
-        self.assertIsNotNone(scr.find("Введите имя своего героя:Иван"), scr.text[-800:])
+        self.assertIsNotNone(scr.find(NAME_Q + "Иван"), scr.text[-800:])
         self.assertIsNone(scr.find("Иваг"))
         # A paste: the class and, on the same paste, the reading mode.
         self.page.evaluate("textquest.term.paste('2\\r1\\r'); true")
@@ -340,7 +343,7 @@ class PageTest(unittest.TestCase):
         self.assertIsNotNone(self.screen().find(LOAD_Q))
         self.type("y")
         self.play_until(lambda s, w: w == "key" and s.find(CHAPTER_2) is not None)
-        self.assertIn("Идёт загрузка...", self.saw_loading)
+        self.assertIn(LOADING, self.saw_loading)
         # The clock as it was at chapter 2 the first time, so that its dice
         # fall alike: the same hero with the same HP and items plays it alike.
         self.set_clock(second)
@@ -361,8 +364,8 @@ class PageTest(unittest.TestCase):
             return n; })()""")
         self.assertGreater(filled, 0)
         self.press()
-        scr = self.play_until(lambda s, w: s.find("Игра не сохранена:") is not None)
-        line = "Игра не сохранена: на диске нет места. Прежнее сохранение цело."
+        scr = self.play_until(lambda s, w: s.find(NOT_SAVED.strip()) is not None)
+        line = NOT_SAVED + "%s. %s" % (texts.text("game_texts", "no_space"), texts.text("game_texts", "old_save_whole"))
         self.assertEqual(scr.colours(line), {LIGHT_RED})
         self.assertEqual(self.saves(), before)
         self.page.evaluate("for (const k of Object.keys(localStorage))"
@@ -389,7 +392,7 @@ class PageTest(unittest.TestCase):
             waiting = self.wait()
             if waiting == "key":
                 # A reset that lost a step of its own fails, and says so.
-                self.assertIn("Игра не сохранена", self.screen().text)
+                self.assertIn(NOT_SAVED, self.screen().text)
                 self.press()
                 waiting = self.wait()
             self.assertEqual(waiting, "word")
@@ -478,7 +481,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.page.evaluate("textquest.games"), 2)
         self.assertEqual(self.page.evaluate("textquest.modules"), 1)
         scr = self.screen()
-        self.assertIsNotNone(scr.find("~Drakmoor~"))
+        self.assertIsNotNone(scr.find(TITLE))
         self.assertIsNone(scr.find(GAME_OVER))
         self.assertEqual(self.saves()["DeadFile.txt"], "1")
 
@@ -721,7 +724,7 @@ class PageTest(unittest.TestCase):
                 message, refused = self.refusal([folder / n for n in files])
                 self.assertTrue(refused, message)
                 self.assertIn(file, message)
-                self.assertIn("Прежнее сохранение цело.", message)
+                self.assertIn(texts.text("game_texts", "page_old_save_whole"), message)
                 self.assertEqual(self.saves(), old)
         folder = self.save_folder({"saves.zip": b"PK\x03\x04 not really a zip"})
         message, refused = self.refusal([folder / "saves.zip"])
@@ -742,7 +745,7 @@ class PageTest(unittest.TestCase):
         # The story's lines in their order, the answers as typed.
         flat = re.sub(r"\s+", " ", text)
         at = 0
-        for expected in [NEW_GAME_Q + " y", "Введите имя своего героя:Иван",
+        for expected in [NEW_GAME_Q + " y", NAME_Q + "Иван",
                          constants.MODE_QUESTION,
                          CHARTER,
                          AUTOSAVE, CHAPTER_2]:
@@ -787,7 +790,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.wait(), "key")
         props, entries = self.ax_log()
         self.assertEqual(props.get("live"), "polite")
-        self.assertIn("~Drakmoor~", entries[-1])
+        self.assertIn(TITLE, entries[-1])
         # The logo is a drawing: it is not spelled out sign by sign.
         self.assertNotIn("#" * 20, " ".join(entries))
         self.press()
@@ -799,7 +802,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.wait(), "word")
         _, entries = self.ax_log()
         # The answer's echo is not read out again: the new entry is what follows it.
-        self.assertEqual(entries[-1], CHAPTER_1 + " Введите имя своего героя:")
+        self.assertEqual(entries[-1], CHAPTER_1 + " " + NAME_Q)
         self.play_until(lambda s, w: w == "reading mode")
         self.type("0")  # smooth reading: each paragraph letter by letter
         paragraph = CHARTER
@@ -899,13 +902,13 @@ class PageTest(unittest.TestCase):
         self.page.key("Enter")
         self.assertEqual(self.wait(), "class")
         text = self.page.evaluate("textquest.transcript()")
-        self.assertEqual(text.count("Введите имя своего героя:Иван\n"), 1, text[-300:])
+        self.assertEqual(text.count(NAME_Q + "Иван\n"), 1, text[-300:])
         self.assertNotIn("ИИв", text)
         self.type("2")
         self.play_until(lambda s, w: w == "reading mode")
         self.type("1")
         scr = self.play_until(lambda s, w: "~Иван~" in s.text)
-        self.assertIsNotNone(scr.find("~Иван~ По образу жизни - мечник."), scr.text[-1500:])
+        self.assertIsNotNone(scr.find("~Иван~ " + texts.text("chapter01_texts", "swordsman")), scr.text[-1500:])
         shot = Path(os.environ.get("TQ_WEB_PHONE_SHOT", BUILD / "web-phone.png"))
         self.page.screenshot(shot)
         self.assertGreater(shot.stat().st_size, 10000)
@@ -1002,7 +1005,7 @@ class PageTest(unittest.TestCase):
         self.waits = 0
         self.unanswered = None
         self.assertEqual(self.wait(), "key")
-        self.assertIsNotNone(self.screen().find("~Drakmoor~"))
+        self.assertIsNotNone(self.screen().find(TITLE))
         self.assertEqual(self.page.evaluate("textquest.version"), "99.0.0")
         self.press()
         self.assertEqual(self.wait(), "y/n")
@@ -1024,7 +1027,7 @@ ROGUE_AT_2 = {"outfile.txt": b"2 1 220", "Name_hero.txt": b"Ivan",
 ROGUE_NAMED = texts.text("chapter02_texts", "hands_up") + " %s " + texts.text("chapter02_texts", "talks")
 # No new game, the load, and not standing in the goblins' way.
 LOAD_AND_TALK = "n\ny\nn\n"
-LOADING = "Идёт загрузка..."
+LOADING = constants.LOADING
 PAGE_FILES = ["index.html", "page.js", "textquest.js", "textquest.wasm", "xterm.js", "xterm.css",
               "fflate.js", "manifest.webmanifest", "icon-192.png", "icon-512.png"]
 
