@@ -22,7 +22,7 @@ TITLE = texts.text("game_texts", "title")
 
 NEW_GAME_QUESTION = texts.text("game_texts", "new_game")
 LOAD_QUESTION = texts.text("game_texts", "load")
-NAME_QUESTION = texts.text("chapter01_texts", "name")
+NAME_QUESTION = texts.text("hero_texts", "name")
 CLASS_QUESTION = texts.text("hero_texts", "class_question")
 MODE_QUESTION = texts.text("chapter01_texts", "mode")
 WRONG_INPUT = texts.text("game_texts", "wrong_input")

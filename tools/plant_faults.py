@@ -43,6 +43,7 @@ NECK_WRUNG = route_text("rogue_takes_horks_place", 5, 0)
 NORDOST = named_texts.text("chapter14_texts", "nordost")
 TO_THE_HUNTER = named_texts.text("chapter01_texts", "to_the_hunter")
 CONFERRED = named_texts.text("chapter02_texts", "conferred")
+TRY_AGAIN = named_texts.text("chapter01_texts", "try_again")
 
 # (file, text to find, what it becomes, the fault). The text must be there
 # exactly once.
@@ -51,7 +52,7 @@ FAULTS = [
      '    para(s, "%s");\n' % TO_THE_HUNTER,
      ('    para(s, "%s");\n' % TO_THE_HUNTER) * 2,
      "chapter 1: a paragraph more"),
-    ("src/app/chapter01.cpp", "Попробуй снова.", "Попробуй снова!", "chapter 1: a quoted line changed"),
+    ("src/app/chapter01.cpp", TRY_AGAIN, TRY_AGAIN[:-1] + "!", "chapter 1: a quoted line changed"),
     ("src/app/chapter02.cpp", '    para(s, "%s");\n' % CONFERRED, "",
      "chapter 2: a paragraph less"),
     ("src/app/chapter02.cpp", "checkpoint(s, 3);", "checkpoint(s, 4);", "chapter 2: a wrong checkpoint number"),
@@ -68,8 +69,8 @@ FAULTS = [
     ("src/app/chapter05.cpp", NECK_WRUNG, NECK_WRUNG[:-1] + "!", "chapter 5: a quoted line changed"),
     ("src/app/chapter05.cpp", "pack_add(s, air_gas);", "pack_add(s, Empty_Flask);", "chapter 5: a wrong item id"),
     ("src/app/chapter05.cpp", "checkpoint(s, 6);", "checkpoint(s, 7);", "chapter 5: a wrong checkpoint number"),
-    ("src/app/chapter01.cpp", "    death_banner(s, \"Попробуй снова.\");\n",
-     "    coloured_line(s, LightRed, \"Попробуй снова.\");\n", "chapter 1: the death banner's colour"),
+    ("src/app/chapter01.cpp", '    death_banner(s, "%s");\n' % TRY_AGAIN,
+     '    coloured_line(s, LightRed, "%s");\n' % TRY_AGAIN, "chapter 1: the death banner's colour"),
     ("src/app/chapter01.cpp", "    equip(s, Dagger);", "    pack_add(s, Dagger);",
      "chapter 1: the rogue's dagger into the backpack"),
     ("src/app/chapter01.cpp", "answer_number(s, ReadKind::ReadingMode) == 1;",

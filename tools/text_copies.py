@@ -29,7 +29,21 @@ PY_STRING = re.compile(r'''"((?:[^"\\\n]|\\.)*)"|'((?:[^'\\\n]|\\.)*)\'''')
 # What splits a test's string into the pieces looked for: the fixtures'
 # marks and the escapes.
 PIECE_SPLIT = re.compile(r"\{[^}]*\}|\\n|\\t|\\\"|\\'|\\\\|\\x[0-9a-fA-F]{2}")
-SHORTEST = 6
+# A piece counts when it is a whole line of a game's text (four characters
+# or more: "Шаг...") or a part of one of ten or more ("Сынов Марса"), so
+# that a word the tests happen to share with the story ("дальше") does not.
+SHORTEST_LINE = 4
+SHORTEST_PART = 10
+# The files of named texts and the sources whose texts each holds. A piece of
+# such a file that its own sources print is theirs alone, even where another
+# source prints the same words ("HP героя:" after a dose and in a battle).
+OWN_SOURCES = {
+    "battle_texts": ("src/combat/",),
+    "hero_texts": ("src/hero/",),
+    "endings_texts": ("src/app/narration_endings.h",),
+    "game_texts": ("src/app/title", "src/app/loading", "src/app/script", "src/app/save_failure_line",
+                   "src/console/", "src/platform/", "web/"),
+}
 # The words that open a line of a route fixture or a file of named texts,
 # before the text: "say <text>", "ask <reply> <text>", "text <name> <text>"...
 FIXTURE_WORDS = re.compile(r"^(?:(?:say|absent) |(?:ask|ask-cyan|ask-plain|prompt|powder|coin|text) \S+ )")
@@ -63,20 +77,42 @@ def pieces(path):
     for s in strings:
         for piece in PIECE_SPLIT.split(s):
             piece = piece.strip()
-            if len(piece) >= SHORTEST and RUSSIAN.search(piece):
+            if len(piece) >= SHORTEST_LINE and RUSSIAN.search(piece):
                 yield piece
+
+
+def own_sources(test_file):
+    """The sources a file of named texts holds the texts of; None for a test."""
+    if not test_file.startswith("tests/data/texts/"):
+        return None
+    name = Path(test_file).stem
+    chapter = re.fullmatch(r"chapter(\d\d)_texts", name)
+    if chapter:
+        return ("src/app/chapter%s.cpp" % chapter.group(1),)
+    return OWN_SOURCES.get(name, ())
+
+
+def is_copy(piece, text):
+    if len(piece) >= SHORTEST_PART:
+        return piece in text
+    return any(piece == line.strip() for line in PIECE_SPLIT.split(text))
 
 
 def main(argv):
     show_all = "--all" in argv
     only = [a for a in argv if a != "--all"]
-    texts = [t for t in game_texts() if not only or any(o in t[0] for o in only)]
+    all_texts = list(game_texts())
+    wanted = {t for t in all_texts if not only or any(o in t[0] for o in only)}
     found = defaultdict(set)
     for path in test_files():
         name = path.relative_to(ROOT).as_posix()
+        own = own_sources(name)
         for piece in set(pieces(path)):
-            for source, text in texts:
-                if piece in text:
+            matches = [(source, text) for source, text in all_texts if is_copy(piece, text)]
+            if own is not None and any(source.startswith(own) for source, _ in matches):
+                matches = [(source, text) for source, text in matches if source.startswith(own)]
+            for source, text in matches:
+                if (source, text) in wanted:
                     found[(source, text)].add(name)
     copies = 0
     for (source, text), files in sorted(found.items()):

@@ -59,7 +59,7 @@ Route stage_title() { return {text(tabs3 + told("stage") + "\n"), colour(15)}; }
 Route opening() { return Route{clear(), newline(), colour(14)} + stage_title(); }
 
 Route creation(bool with_class_prompt) {
-    Route r{text(told("name")), read(ReadKind::Word)};
+    Route r{text(hero_line("name")), read(ReadKind::Word)};
     if (with_class_prompt) r = r + text(hero_line("class_question")) + read(ReadKind::HeroClass);
     return r + newline();
 }
@@ -145,7 +145,7 @@ Route executed() {
                 "предъявили:") +
            para("-Вы обвиняетесь в подделке грамот Сынов Марса.За это преступление тебя ждет казнь! ") +
            Route{colour(15), colour(0, 12), line(told("executed")), colour(15),
-                 text("\t\t\t\t"), colour(0, 12), line("Попробуй снова."), colour(15)};
+                 text("\t\t\t\t"), colour(0, 12), line(told("try_again")), colour(15)};
 }
 
 TEST(Chapter1Golden, FishmanDeclinesTheGuard) {
@@ -189,7 +189,7 @@ TEST(Chapter1Golden, RogueOwesTheWrongPeople) {
     ASSERT_TRUE(r.stopped_at_checkpoint);
     const Route route =
         opening() + creation(true) +
-        Route{line("~Ратибор~ " + told("rogue")),
+        Route{line("~Ратибор~ " + hero_line("rogue")),
               line(hero_line("rogue_manner")), line(hero_line("rogue_temper")), line(hero_line("unmarried")), punk()} +
         sheet({line("HP:220"), line(hero_line("defence") + "10"),
                line(hero_line("rogue_sheet") + "Ратибор."),
@@ -230,7 +230,7 @@ TEST(Chapter1Golden, SwordsmanAndTheEmptyFlask) {
         ASSERT_TRUE(r.stopped_at_checkpoint);
         const Route route =
             opening() + creation(true) +
-            Route{line("~Bob~ " + told("swordsman")), line(hero_line("swordsman_youth")),
+            Route{line("~Bob~ " + hero_line("swordsman")), line(hero_line("swordsman_youth")),
                   line(hero_line("swordsman_manner")), line(hero_line("swordsman_temper")),
                   line(hero_line("unmarried")), punk()} +
             sheet({line("HP:240"), line(hero_line("defence") + "30"),
@@ -269,8 +269,8 @@ TEST(Chapter1Golden, CreatorByTheHiddenName) {
         EXPECT_EQ(r.end->kind, EndKind::CountedDeath);
         const Route route =
             opening() + creation(false) + Route{colour(4)} +
-            para(told("creator")) + Route{colour(15)} +
-            sheet({line("HP:99999"), line(hero_line("defence") + "99999"), line(told("creator_sheet"))},
+            para(hero_line("creator")) + Route{colour(15)} +
+            sheet({line("HP:99999"), line(hero_line("defence") + "99999"), line(hero_line("creator_sheet"))},
                   no_equipment(), no_extra()) +
             warning_and_mode() + charter() + robbed() + shop_to_offer(name) + executed();
         EXPECT_EQ(mismatch(after_loading(r.events), route), "");

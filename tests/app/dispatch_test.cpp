@@ -42,7 +42,7 @@ const std::string hobgoblin_first_turn = "{3/0}\t\t\t\t" + golden::battle_text("
 // A line of a chapter, from its one copy among the tests.
 std::string told(const char* chapter_texts, const char* name) { return fixture::shared_string(chapter_texts, name); }
 const std::string chapter1_opening = "{cls}\n{14/0}\t\t\t" + told("chapter01_texts", "stage") + "\n{15/0}" +
-                                     told("chapter01_texts", "name");
+                                     told("hero_texts", "name");
 
 // Ratibor's save files, from the tests' one builder of them, with the
 // checkpoint file as the case has it (a chapter outside the story, or the
@@ -171,7 +171,7 @@ TEST_F(DispatchTest, LoadedCheckpointStartsAtItsChapter) {
         }
         // No earlier chapter was played, no checkpoint written, no pause.
         if (c.checkpoint != "1") {
-            EXPECT_EQ(chapter.find(fixture::shared_string("chapter01_texts", "name")), std::string::npos);
+            EXPECT_EQ(chapter.find(fixture::shared_string("hero_texts", "name")), std::string::npos);
         }
         EXPECT_EQ(chapter.find(autosave_line), std::string::npos);
         EXPECT_EQ(chapter.find(pause_line), std::string::npos);
@@ -309,8 +309,8 @@ TEST_F(DispatchTest, ANewGameOrNoLoadStartsAtChapterOneAndTheFirstDeathWritesOne
         // Chapter 1 follows the questions at once: no loading screen.
         EXPECT_TRUE(text.starts_with(title + c.questions + chapter1_opening)) << text.substr(0, 3000);
         EXPECT_EQ(text.find(game_text("loading")), std::string::npos);
-        EXPECT_TRUE(text.ends_with("{0/12}" + told("chapter01_texts", "executed") + "\n{15/0}"
-                                   "\t\t\t\t{0/12}Попробуй снова.\n{15/0}"))
+        EXPECT_TRUE(text.ends_with("{0/12}" + told("chapter01_texts", "executed") + "\n{15/0}\t\t\t\t{0/12}" +
+                                   told("chapter01_texts", "try_again") + "\n{15/0}"))
             << text.substr(text.size() - 300);
         EXPECT_EQ(text.find(pause_line), std::string::npos);
         // The in-memory count began at 0 whatever the old file said.

@@ -101,7 +101,7 @@ TEST_F(Cp1251Test, ACyrillicNameIsSavedAndLoadedInTheCodePage) {
     run([&] { hero.setData(con); });
     const std::string bytes = "\xD9\xB8\xEA\xE8\xED";  // Щ ё к и н
     EXPECT_EQ(hero.name, bytes);
-    EXPECT_NE(plain().find("~" + bytes + "~ " + fixture::shared_string("chapter01_texts", "rogue")), std::string::npos);
+    EXPECT_NE(plain().find("~" + bytes + "~ " + fixture::shared_string("hero_texts", "rogue")), std::string::npos);
 
     Backpack pack;
     Equipment eq;

@@ -36,7 +36,7 @@ def sgr(fg, bg=40):
 WHITE = sgr(97)       # console colour 15 on 0, the resting colour
 DARK_RED = sgr(31)    # 4 on 0: logo and title line
 DARK_CYAN = sgr(36)   # 3 on 0: questions
-YELLOW = sgr(93)      # 14 on 0: "Идёт загрузка..." and the tips
+YELLOW = sgr(93)      # 14 on 0: the loading line and the tips
 RESET = b"\x1b[0m"    # put back when the game ends
 CLEAR = b"\x1b[2J"    # screen clear (followed by the cursor home)
 

@@ -491,7 +491,7 @@ while True:
         game.until(lambda: prompt in game.out, "the name question")
         mark = len(game.out)
         game.send(b"Ann\x1b]0;pwned\x07 1\n")
-        rogue = texts.text("chapter01_texts", "rogue")
+        rogue = texts.text("hero_texts", "rogue")
         game.until(lambda: rogue.encode() in game.out[mark:], "the rogue's description")
         out = bytes(game.out)
         self.assertIn(("~Ann^[]0;pwned^G~ " + rogue).encode(), out)

@@ -539,7 +539,7 @@ class CyrillicNameTest(ConsoleTest):
         self.assertEqual(files["Name_hero.txt"], CYRILLIC_NAME.encode("cp1251"))
         self.assertEqual(files["outfile.txt"], b"2 1 220", "checkpoint 2, a rogue of 220 HP")
         # And the game showed the name it read as it was typed.
-        self.assertIn("~%s~ %s" % (CYRILLIC_NAME, texts.text("chapter01_texts", "rogue")), seen)
+        self.assertIn("~%s~ %s" % (CYRILLIC_NAME, texts.text("hero_texts", "rogue")), seen)
 
 
 class CtrlCTest(ConsoleTest):

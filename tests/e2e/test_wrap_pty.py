@@ -435,7 +435,7 @@ class KeyFinishesAParagraphTest(unittest.TestCase):
 
 
 # The creator's line: 60 characters, a row of the Wine window exactly.
-CREATOR_LINE = texts.text("chapter01_texts", "creator")
+CREATOR_LINE = texts.text("hero_texts", "creator")
 
 
 class WineConsoleTest(unittest.TestCase):

@@ -11,7 +11,6 @@ namespace {
 // The hero's lines, from their one copy; the name question, the classes'
 // first lines and the creator's lines are chapter 1's.
 std::string hero_line(const char* name) { return fixture::shared_string("hero_texts", name); }
-std::string chapter1_line(const char* name) { return fixture::shared_string("chapter01_texts", name); }
 
 }  // namespace
 
@@ -36,15 +35,15 @@ TEST_F(HeroTest, CreationByAnswer) {
         std::string left;    // unread input afterwards
     };
     const std::string unmarried = hero_line("unmarried") + "\n";
-    const std::string creator = chapter1_line("creator");
+    const std::string creator = hero_line("creator");
     const std::string tramp = hero_line("tramp") + "\n";
     const std::vector<Case> cases = {
         {"rogue", "Иван 1\n", "Иван", 1, 220, 10, true,
-         "~Иван~ " + chapter1_line("rogue") + "\n" + hero_line("rogue_manner") + "\n" + hero_line("rogue_temper") +
+         "~Иван~ " + hero_line("rogue") + "\n" + hero_line("rogue_manner") + "\n" + hero_line("rogue_temper") +
              "\n" + unmarried + dash80,
          "\n"},
         {"swordsman", "Bob\n2\n", "Bob", 2, 240, 30, true,
-         "~Bob~ " + chapter1_line("swordsman") + "\n" + hero_line("swordsman_youth") + "\n" +
+         "~Bob~ " + hero_line("swordsman") + "\n" + hero_line("swordsman_youth") + "\n" +
              hero_line("swordsman_manner") + "\n" + hero_line("swordsman_temper") + "\n" + unmarried + dash80,
          "\n"},
         {"fishman by the unlisted answer 3", "Fish 3\n", "Fish", 3, 250, 20, true, hero_line("fishman") + "\n", "\n"},
@@ -70,7 +69,7 @@ TEST_F(HeroTest, CreationByAnswer) {
         EXPECT_EQ(hero.hp, c.hp);
         EXPECT_EQ(hero.defence, c.defence);
         const std::string text = plain();
-        EXPECT_EQ(text.rfind(chapter1_line("name"), 0), 0u);
+        EXPECT_EQ(text.rfind(hero_line("name"), 0), 0u);
         EXPECT_EQ(count_of(text, hero_line("class_question")), c.class_prompt ? 1 : 0);
         EXPECT_NE(text.find(c.marker), std::string::npos) << text;
         EXPECT_EQ(unread(), c.left);
@@ -82,7 +81,7 @@ TEST_F(HeroTest, CreatorLineIsRedAndWaitsForAKey) {
     Hero hero;
     hero.reading_mode = false;  // not chosen yet: smooth
     run([&] { hero.setData(con); });
-    EXPECT_NE(out().find("\n{4/0}" + chapter1_line("creator") + "{key}\n{15/0}"), std::string::npos) << out();
+    EXPECT_NE(out().find("\n{4/0}" + hero_line("creator") + "{key}\n{15/0}"), std::string::npos) << out();
     // 60 characters at 25 ms.
     EXPECT_EQ(console.total_sleep_us(), 60 * 25000);
 }
@@ -91,7 +90,7 @@ TEST_F(HeroTest, NameReadWaitsForAWordAndEndsWithInput) {
     type("\n\n");
     Hero hero;
     EXPECT_EQ(run([&] { hero.setData(con); }), 0);
-    EXPECT_EQ(plain(), chapter1_line("name"));
+    EXPECT_EQ(plain(), hero_line("name"));
 }
 
 TEST_F(HeroTest, ShowByClass) {
@@ -104,7 +103,7 @@ TEST_F(HeroTest, ShowByClass) {
         {1, hero_line("rogue_sheet") + "Иван.\n", false},
         {2, "", false},
         {3, hero_line("fishman_sheet") + "\n", true},
-        {4, chapter1_line("creator_sheet") + "\n", false},
+        {4, hero_line("creator_sheet") + "\n", false},
         {0, "", true},
     };
     for (const Case& c : cases) {
@@ -129,7 +128,6 @@ TEST_F(HeroTest, SwordsmanBiographyBreaksAfterNa) {
     run([&] { hero.show(con); });
     const std::string text = plain();
     EXPECT_NE(text.find(" на \n"), std::string::npos) << text;
-    EXPECT_NE(text.find("Сынов Марса"), std::string::npos);
     EXPECT_NE(text.find(hero_line("swordsman_sheet_end") + "\n"), std::string::npos);
     // HP, defence and four lines of biography.
     EXPECT_EQ(count_of(text, "\n"), 6);

@@ -59,7 +59,7 @@ TEST_F(HeroNameTest, ATypedNameIsShownHarmlessAndSavedAsTyped) {
     run([&] { hero.setData(con); });
     EXPECT_EQ(hero.name, name);
     const std::string text = plain();
-    EXPECT_NE(text.find("~A^[]0;pwned^G^[[2JB~ " + fixture::shared_string("chapter01_texts", "rogue")), std::string::npos)
+    EXPECT_NE(text.find("~A^[]0;pwned^G^[[2JB~ " + fixture::shared_string("hero_texts", "rogue")), std::string::npos)
         << text;
     EXPECT_EQ(text.find('\x1b'), std::string::npos);
     EXPECT_EQ(text.find('\x07'), std::string::npos);

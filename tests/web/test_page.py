@@ -908,7 +908,7 @@ class PageTest(unittest.TestCase):
         self.play_until(lambda s, w: w == "reading mode")
         self.type("1")
         scr = self.play_until(lambda s, w: "~Иван~" in s.text)
-        self.assertIsNotNone(scr.find("~Иван~ " + texts.text("chapter01_texts", "swordsman")), scr.text[-1500:])
+        self.assertIsNotNone(scr.find("~Иван~ " + texts.text("hero_texts", "swordsman")), scr.text[-1500:])
         shot = Path(os.environ.get("TQ_WEB_PHONE_SHOT", BUILD / "web-phone.png"))
         self.page.screenshot(shot)
         self.assertGreater(shot.stat().st_size, 10000)
