@@ -155,12 +155,24 @@ def run(cmd, cwd, quiet=True):
                           stderr=subprocess.STDOUT if quiet else None, text=True, errors="replace")
 
 
+# Left in the scratch folder, so that a later run empties only a folder of
+# its own making.
+SCRATCH_MARK = ".textquest-plant"
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1].startswith("-"):
+        print(__doc__.strip())
+        return 0 if sys.argv[1] in ("-h", "--help") else 2
     scratch = sys.argv[1] if len(sys.argv) > 1 else "/tmp/textquest-plant"
     if os.path.exists(scratch):
+        if os.listdir(scratch) and not os.path.exists(os.path.join(scratch, SCRATCH_MARK)):
+            print("%s is not a scratch folder of this tool: give an empty or new folder" % scratch)
+            return 2
         shutil.rmtree(scratch)
     # The committed tree, without whatever is being edited in the checkout.
     os.makedirs(scratch)
+    open(os.path.join(scratch, SCRATCH_MARK), "w").close()
     archive = subprocess.run(["git", "-C", REPO, "archive", "HEAD"], stdout=subprocess.PIPE, check=True)
     subprocess.run(["tar", "-x", "-C", scratch], input=archive.stdout, check=True)
     build = os.path.join(scratch, "build", "plant")
@@ -212,4 +224,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
