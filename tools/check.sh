@@ -14,9 +14,12 @@
 #                                  twice the cores)
 #
 # The end-to-end tests spend most of their time asleep in the game's own
-# pacing, so they run in the background while the Windows suites are built
-# and run and the fuzz targets are built and run; their log is printed when
-# they are done. At the end a table gives each step's time.
+# pacing, and the browser tests waiting on the page, so both run in the
+# background from as soon as their builds are there, while the unit tests
+# and the Windows suites are built and run and the fuzz targets are built and
+# run; their logs are printed when they are done. The test of the logo's
+# pacing in the browser runs last, alone. At the end a table gives each
+# step's time.
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
@@ -47,38 +50,82 @@ for preset in win64 win32; do
 done
 done_step
 
-step "packages"
-"$repo/tools/package.sh"
-python3 "$repo/tools/check_packages.py" --self-check "$repo/dist"
-done_step
-
-step "unit tests (sanitizers on)"
-cmake --preset linux-test >/dev/null
-cmake --build --preset linux-test -j"$jobs"
-ctest --preset linux-test -j"$jobs" --timeout 600
-done_step
+# What runs in the background: its process, and its log, printed when it is
+# waited for. Every one of them is stopped if the script stops early.
+background=""
+trap 'for pid in $background; do kill "$pid" 2>/dev/null || true; done' EXIT
 
 step "end-to-end tests (started in the background)"
 "$repo/tools/wine-prefix.sh" "$repo/build/wine-e2e"
-# Their own programs: the fixed clock came with the unit tests above, the
-# Windows console probe comes with the Windows unit tests, built below.
-cmake --preset win64-test >/dev/null
-cmake --build --preset win64-test -j"$jobs" --target e2e_helpers
+# Their own programs: the fixed clock comes with the unit tests' build, the
+# Windows console probe and the file holder with the Windows unit tests'
+# build; only these are built now, the rest of those builds comes below.
+for preset in linux-test win64-test; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"$jobs" --target e2e_helpers
+done
 e2e_log=$repo/build/e2e.log
 e2e_began=$(date +%s)
 TQ_BUILD_DIR="$repo/build" TQ_REQUIRE_WINE=1 \
   python3 "$repo/tests/e2e/run_suite.py" -j "$e2e_jobs" --json "$repo/build/e2e.json" \
   >"$e2e_log" 2>&1 &
 e2e_pid=$!
-trap 'kill "$e2e_pid" 2>/dev/null || true' EXIT
+background="$background $e2e_pid"
 done_step
 
+step "packages"
+"$repo/tools/package.sh"
+python3 "$repo/tools/check_packages.py" --self-check "$repo/dist"
+done_step
+
+# The page's tests wait for what happens in the page, not for the clock, and
+# use little of the machine: all but the one that measures the logo's pacing
+# run in the background from here on, in three browsers at once. The pacing
+# test runs last, alone. The packages step built the web preset.
+step "browser tests but the logo's pacing (started in the background)"
+cmake --preset web >/dev/null
+cmake --build --preset web -j"$jobs"
+web_log=$repo/build/web-tests.log
+web_began=$(date +%s)
+TQ_BUILD_DIR="$repo/build" TQ_REQUIRE_BROWSER=1 \
+  python3 -m tests.web.run_parallel --others -j 3 >"$web_log" 2>&1 &
+web_pid=$!
+background="$background $web_pid"
+done_step
+
+step "unit tests (sanitizers on)"
+cmake --build --preset linux-test -j"$jobs"
+ctest --preset linux-test -j"$jobs" --timeout 600
+done_step
+
+# Each Windows suite runs while the next build compiles: the x64 suite beside
+# the x86 build, the x86 suite beside the fuzz targets' build. The fuzzers
+# themselves start once it is done, so each has its core to itself.
 step "unit tests on the Windows builds (under Wine)"
+suite_pid=""
+suite_wait() {
+  [ -n "$suite_pid" ] || return 0
+  suite_rc=0
+  wait "$suite_pid" || suite_rc=$?
+  cat "$suite_log"
+  suite_pid=""
+  if [ "$suite_rc" -ne 0 ]; then
+    echo "the unit tests of $suite_preset failed (exit $suite_rc); the log is above" >&2
+    exit 1
+  fi
+}
 for preset in win64-test win32-test; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j"$jobs"
-  ctest --preset "$preset" -j"$jobs" --timeout 600
+  suite_wait
+  suite_preset=$preset
+  suite_log=$repo/build/$preset.log
+  ctest --preset "$preset" -j"$jobs" --timeout 600 >"$suite_log" 2>&1 &
+  suite_pid=$!
 done
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$jobs"
+suite_wait
 done_step
 
 step "fuzzing"
@@ -88,7 +135,6 @@ done_step
 step "end-to-end tests (the rest of their time, and their log)"
 e2e_rc=0
 wait "$e2e_pid" || e2e_rc=$?
-trap - EXIT
 cat "$e2e_log"
 times="$times$(printf '| %s | %d s |' "end-to-end tests, from their start" \
   "$(( $(date +%s) - e2e_began ))")
@@ -99,13 +145,24 @@ if [ "$e2e_rc" -ne 0 ]; then
   exit 1
 fi
 
-# The page's tests measure the logo's pacing in the browser: they run once
-# the end-to-end tests no longer load the machine. The packages step built
-# the web preset.
-step "web build and browser tests (headless Chromium)"
-cmake --preset web >/dev/null
-cmake --build --preset web -j"$jobs"
-TQ_BUILD_DIR="$repo/build" TQ_REQUIRE_BROWSER=1 python3 -m tests.web.run_parallel -j 3
+step "browser tests (the rest of their time, and their log)"
+web_rc=0
+wait "$web_pid" || web_rc=$?
+trap - EXIT
+cat "$web_log"
+times="$times$(printf '| %s | %d s |' "browser tests but the pacing, from their start" \
+  "$(( $(date +%s) - web_began ))")
+"
+done_step
+if [ "$web_rc" -ne 0 ]; then
+  echo "browser tests failed (exit $web_rc); the log is above and in $web_log" >&2
+  exit 1
+fi
+
+# The logo's pacing, measured in the browser once nothing else loads the
+# machine.
+step "the logo's pacing in the browser (alone)"
+TQ_BUILD_DIR="$repo/build" TQ_REQUIRE_BROWSER=1 python3 -m tests.web.run_parallel --pacing
 done_step
 
 printf '\n==== times on %s core(s)\n| step | time |\n|---|---|\n%s| all | %d s |\n' \
