@@ -5,7 +5,11 @@ what happens in the page, not for the clock, so they do not mind sharing
 the machine; they mostly wait on the game's own pacing.
 
     python3 -m tests.web.run_parallel [-j N]    (from the repository; default 3)
+    python3 -m tests.web.run_parallel --others [-j N]    all but the pacing test
+    python3 -m tests.web.run_parallel --pacing           the pacing test alone
 
+tools/check.sh starts the others early, beside its builds and suites, and
+runs the pacing test last, once nothing else loads the machine.
 Exits with 1 when any test failed.
 """
 
@@ -35,20 +39,30 @@ def run(tests):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("-j", type=int, default=3)
+    part = parser.add_mutually_exclusive_group()
+    part.add_argument("--pacing", action="store_true", help="only the logo's pacing test")
+    part.add_argument("--others", action="store_true", help="every test but the pacing one")
     args = parser.parse_args()
     every = list(names(unittest.defaultTestLoader.loadTestsFromName(MODULE)))
     if ALONE not in every:
         print("the logo's pacing test is missing from %s" % MODULE, file=sys.stderr)
         return 1
-    failed = run([ALONE]).wait() != 0
+    failed = False
+    if not args.others:
+        failed = run([ALONE]).wait() != 0
+    if args.pacing:
+        print("page tests: the pacing test alone: %s" % ("FAILED" if failed else "ok"),
+              file=sys.stderr)
+        return 1 if failed else 0
     rest = [t for t in every if t != ALONE]
     jobs = max(1, args.j)
     groups = [rest[i::jobs] for i in range(jobs)]
     procs = [run(g) for g in groups if g]
     for p in procs:
         failed = p.wait() != 0 or failed
-    print("page tests: %d in %d processes after the pacing test: %s"
-          % (len(rest), len(procs), "FAILED" if failed else "ok"), file=sys.stderr)
+    print("page tests: %d in %d processes%s: %s"
+          % (len(rest), len(procs), "" if args.others else " after the pacing test",
+             "FAILED" if failed else "ok"), file=sys.stderr)
     return 1 if failed else 0
 
 
