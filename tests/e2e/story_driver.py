@@ -238,6 +238,19 @@ class Answer:
         return "the question %r (to answer %r)" % (self.what, self.reply)
 
 
+def route_steps(route, encoding, coloured):
+    """A route fixture's texts and questions as the player follows them, in
+    the bytes one build prints them (route_fixture.read_route)."""
+    steps = []
+    for s in route.steps:
+        data = s.as_bytes(encoding, coloured=coloured)
+        if s.kind in ("say", "autosave"):
+            steps.append(Expect(data, s.plain()))
+        elif s.kind != "answer":
+            steps.append(Answer(data, s.reply, s.plain()))
+    return steps
+
+
 class Prompts:
     """Builds the bytes of texts and questions as one build prints them; with
     colours in a terminal, without them on pipes."""

@@ -39,7 +39,7 @@ from tests.e2e.e2e_support import (
 from tests.e2e.route_fixture import read_route
 from tests.e2e.story_driver import (
     IN_TERMINAL, Answer, Chapters, Expect, HealOnceIn, HealToCap, Player, Prompts,
-    StoryPty, extra_inventory_file, files_in, hp_chain, plain_text, play, powder_offers,
+    StoryPty, extra_inventory_file, files_in, hp_chain, plain_text, play, powder_offers, route_steps,
 )
 
 P = Prompts(IN_TERMINAL, coloured=True)
@@ -54,14 +54,7 @@ SAVE_FILES = constants.SAVE_FILES
 
 def steps_of(route):
     """The route's texts and questions as the player follows them."""
-    steps = []
-    for s in route.steps:
-        data = s.as_bytes(IN_TERMINAL, coloured=True)
-        if s.kind in ("say", "autosave"):
-            steps.append(Expect(data, s.plain()))
-        elif s.kind != "answer":
-            steps.append(Answer(data, s.reply, s.plain()))
-    return steps
+    return route_steps(route, IN_TERMINAL, coloured=True)
 
 
 def lines(*ids):

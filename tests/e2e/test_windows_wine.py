@@ -25,7 +25,7 @@ from tests.e2e.e2e_support import (
 from tests.e2e.route_fixture import read_route
 from tests.e2e.story_driver import (
     LINUX_PIPE, WINDOWS_PIPE, Answer, Chapters, Expect, HealExactly,
-    PipeGame, Player, extra_inventory_file, hp_chain, mask_dice, play, powder_offers,
+    PipeGame, Player, extra_inventory_file, hp_chain, mask_dice, play, powder_offers, route_steps,
 )
 
 
@@ -202,13 +202,7 @@ def route_14_15(encoding):
 
     steps = [ask(NEW_GAME_QUESTION, "n"), ask(LOAD_QUESTION, "y"),
              Expect(encoding("\t\t\t\t" + LOADING + "\n"), LOADING)]
-    for s in LAST_CHAPTERS.steps:
-        data = s.as_bytes(encoding, coloured=False)
-        if s.kind in ("say", "autosave"):
-            steps.append(Expect(data, s.plain()))
-        elif s.kind != "answer":
-            steps.append(Answer(data, s.reply, s.plain()))
-    return steps
+    return steps + route_steps(LAST_CHAPTERS, encoding, coloured=False)
 
 
 class Played:
