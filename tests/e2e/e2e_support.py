@@ -111,8 +111,17 @@ def write_checkpoint(directory, chapter, reading_mode=1, dead=3, **hero):
 
 
 def snapshot(directory):
-    """Every file in the directory, by name, with its bytes."""
-    return {p.name: p.read_bytes() for p in sorted(Path(directory).iterdir()) if p.is_file()}
+    """Every file in the directory, by name, with its bytes. A game that is
+    saving renames and removes its own files: one that goes between the
+    listing and its reading is left out, as if listed a moment later."""
+    files = {}
+    for path in sorted(Path(directory).iterdir()):
+        try:
+            if path.is_file():
+                files[path.name] = path.read_bytes()
+        except FileNotFoundError:
+            pass
+    return files
 
 
 # --- The checkpoint the kill tests and the hostile folders play through ------

@@ -532,10 +532,12 @@ class CyrillicNameTest(ConsoleTest):
         self.assertNotIn("Name_hero.txt", snapshot(d), "the name is saved at the checkpoint")
         w.keys("k")  # the checkpoint is written after its key wait
         deadline = time.monotonic() + HANG_GUARD
-        while "Name_hero.txt" not in snapshot(d) or "save_set.pending" in snapshot(d):
-            self.assertLess(time.monotonic(), deadline, "no checkpoint: %r" % snapshot(d))
+        while True:
+            files = snapshot(d)
+            if "Name_hero.txt" in files and constants.PENDING_MARKER not in files:
+                break
+            self.assertLess(time.monotonic(), deadline, "no checkpoint: %r" % files)
             time.sleep(POLL)
-        files = snapshot(d)
         self.assertEqual(files["Name_hero.txt"], CYRILLIC_NAME.encode("cp1251"))
         self.assertEqual(files["outfile.txt"], b"2 1 220", "checkpoint 2, a rogue of 220 HP")
         # And the game showed the name it read as it was typed.
