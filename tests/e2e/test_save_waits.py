@@ -120,6 +120,7 @@ class UnreadableSaveUnderWineTest(unittest.TestCase):
         finally:
             holder.stdin.close()
             holder.wait(timeout=60)
+            holder.stdout.close()
         text = out.decode("cp1251").replace("\r\n", "\n")
         self.assertEqual(status, 0)
         self.assertIn(UNREAD_LINE + "\n", text)
