@@ -85,9 +85,17 @@ class PtyGame:
     that width. `preexec` runs in the child before the program (it must make
     the terminal the controlling one)."""
 
-    def __init__(self, exe, cwd, env=None, rows=0, cols=0, preexec=None, reader=True):
+    def __init__(self, exe, cwd, env=None, rows=0, cols=0, preexec=None, reader=True,
+                 keep_output_at_interrupt=False):
         master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+        if keep_output_at_interrupt:
+            # Ctrl-C makes the terminal throw away the output that it has
+            # not yet passed on to this side, unless NOFLSH is set: on a busy
+            # machine, the game's last line could be lost on its way here.
+            attrs = termios.tcgetattr(slave)
+            attrs[3] |= termios.NOFLSH
+            termios.tcsetattr(slave, termios.TCSANOW, attrs)
         # The mode of the fresh terminal, before the game changes it.
         initial_lflag = termios.tcgetattr(slave)[3]
         full_env = dict(os.environ if env is None else env)

@@ -51,8 +51,13 @@ class PtyTestCase(unittest.TestCase):
         self.dir = Path(self._tmp.name)
         self.addCleanup(self._tmp.cleanup)
 
+    # A terminal that keeps the game's output when Ctrl-C comes: the tests
+    # that read what the game wrote last need every byte of it.
+    keep_output_at_interrupt = False
+
     def start(self):
-        game = PtyGame(LINUX_EXE, self.dir)
+        game = PtyGame(LINUX_EXE, self.dir,
+                       keep_output_at_interrupt=self.keep_output_at_interrupt)
         self.addCleanup(game.close)
         # A fresh terminal is line-edited and echoing; the tests below rely
         # on seeing the game change that.
@@ -254,6 +259,8 @@ class LoadTest(PtyTestCase):
 
 
 class InterruptTest(PtyTestCase):
+    keep_output_at_interrupt = True
+
     def assert_ended_by_ctrl_c(self, game):
         game.send(b"\x03")
         rc = game.wait_exit()

@@ -69,7 +69,9 @@ def play(directory, cols, clock, offer):
     the hero dies. Returns everything the game wrote, and what happened in
     order: ("answer", question, reply, the row the game reads at) and
     ("key", the row before the key wait)."""
-    game = PtyGame(LINUX_EXE, directory, env=clock.env(), rows=25, cols=cols)
+    # The last rows after Ctrl-C are read: the terminal must keep them.
+    game = PtyGame(LINUX_EXE, directory, env=clock.env(), rows=25, cols=cols,
+                   keep_output_at_interrupt=True)
     try:
         script = answers(offer)
         answered = 0   # the output up to here has been answered
