@@ -180,6 +180,10 @@ class PtyGame:
         here: nothing waits in the terminal and the reader holds nothing it
         has not kept. For a game that is blocked in a read, that is all it
         printed before it."""
+        # What the game has written is passed on to this side by the kernel
+        # a moment later; FIONREAD does not count it meanwhile, but a poll of
+        # this side waits for it to be passed on.
+        select.select([self.master], [], [], 0)
         if self._reader is None:
             self._pump_all()
         pending = fcntl.ioctl(self.master, termios.FIONREAD, struct.pack("i", 0))

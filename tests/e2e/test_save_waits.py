@@ -27,8 +27,15 @@ UNREAD_LINE = (texts.text("game_texts", "not_loaded") + "Name_hero.txt"
 
 
 def checkpoint_of(directory):
-    return {n: (Path(directory) / n).read_bytes() for n in CHECKPOINT_FILES
-            if (Path(directory) / n).exists()}
+    """The checkpoint files there are, read while the game may be saving:
+    one that goes between the look and the read counts as not there."""
+    files = {}
+    for name in CHECKPOINT_FILES:
+        try:
+            files[name] = (Path(directory) / name).read_bytes()
+        except FileNotFoundError:
+            pass
+    return files
 
 
 class LockHeldByAnotherGameTest(unittest.TestCase):
