@@ -27,15 +27,8 @@ UNREAD_LINE = (texts.text("game_texts", "not_loaded") + "Name_hero.txt"
 
 
 def checkpoint_of(directory):
-    """The checkpoint files there are, read while the game may be saving:
-    one that goes between the look and the read counts as not there."""
-    files = {}
-    for name in CHECKPOINT_FILES:
-        try:
-            files[name] = (Path(directory) / name).read_bytes()
-        except FileNotFoundError:
-            pass
-    return files
+    """The checkpoint files there are, read while the game may be saving."""
+    return {n: data for n, data in snapshot(directory).items() if n in CHECKPOINT_FILES}
 
 
 class LockHeldByAnotherGameTest(unittest.TestCase):
